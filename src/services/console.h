@@ -1,0 +1,39 @@
+// The device behind the screen service: it shows the screen image, delivers key codes and
+// sounds the bell. The terminal backend and the headless test backend implement it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "services/screen_image.h"
+
+namespace zt {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Makes the device show `image` (sending only what changed since the last call).
+  virtual void present(const ScreenImage& image) = 0;
+
+  // Waits until a key code arrives and returns it, or returns key::kNone once
+  // `timeout_hundredths` have passed; a negative time-out waits for ever.
+  virtual int read_key(int timeout_hundredths = -1) = 0;
+
+  // The key code waiting to be read, without taking it; key::kNone when none is waiting.
+  virtual int peek_key() = 0;
+
+  virtual void beep() = 0;
+};
+
+// Today's date and the time of day, injectable so that tests run on a fixed clock.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Day number of today (the origin is the one of services/day_number.h).
+  virtual std::int32_t today() = 0;
+  // Hundredths of a second since midnight plus one: 1 to 8,640,000.
+  virtual std::int32_t time_of_day() = 0;
+};
+
+}  // namespace zt
