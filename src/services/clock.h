@@ -1,0 +1,44 @@
+// The real clock and a fake one for tests, plus the two ways a time of day is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/console.h"
+
+namespace zt {
+
+inline constexpr std::int32_t kHundredthsPerDay = 8'640'000;
+
+// Reads the local date and time of the machine.
+class SystemClock : public Clock {
+ public:
+  std::int32_t today() override;
+  std::int32_t time_of_day() override;
+};
+
+// A clock that moves only when told; starts at day 1, time 1 (midnight).
+class FakeClock : public Clock {
+ public:
+  FakeClock() = default;
+  FakeClock(std::int32_t today, std::int32_t time_of_day) : today_(today), time_(time_of_day) {}
+
+  std::int32_t today() override { return today_; }
+  std::int32_t time_of_day() override { return time_; }
+
+  void set_today(std::int32_t day) { today_ = day; }
+  void set_time(std::int32_t time_of_day) { time_ = time_of_day; }
+  // Moves the time on; passing midnight starts the next day.
+  void advance(std::int32_t hundredths);
+
+ private:
+  std::int32_t today_ = 1;
+  std::int32_t time_ = 1;
+};
+
+// Time of day (1..8,640,000 hundredths) as "hh:mm" with a blank-padded hour: " 7:05", "17:30".
+std::string format_time_hhmm(std::int32_t time_of_day);
+// Time of day as "h:mmAM" / "h:mmPM", 7 characters with a blank-padded hour: " 7:05AM", "12:00PM".
+std::string format_time_ampm(std::int32_t time_of_day);
+
+}  // namespace zt

@@ -1,0 +1,64 @@
+// A console for tests: it plays a script of keys and pauses, moving a FakeClock as the
+// program waits, counts beeps and keeps the last image shown for reading back.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "services/clock.h"
+#include "services/console.h"
+#include "services/screen_image.h"
+
+namespace zt {
+
+// Thrown when the program asks for a key the script does not have, so a test never hangs.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script is exhausted") {}
+};
+
+class HeadlessConsole : public Console {
+ public:
+  explicit HeadlessConsole(FakeClock& clock);
+
+  // Script building: key codes, code page 437 characters as their codes, waits in hundredths.
+  void keys(std::initializer_list<int> codes);
+  void type(std::string_view cp437_text);
+  void pause(int hundredths);
+  // Keys and pauses not yet consumed.
+  bool script_done() const { return script_.empty(); }
+
+  void present(const ScreenImage& image) override;
+  int read_key(int timeout_hundredths = -1) override;
+  int peek_key() override;
+  void beep() override { ++beeps_; }
+
+  int beeps() const { return beeps_; }
+  int presents() const { return presents_; }
+  const ScreenImage& shown() const { return shown_; }
+
+  // 25 lines of 80 characters in UTF-8, each ending "\n".
+  std::string text() const;
+  // 25 lines of 80 cells as two hex digits each, each ending "\n".
+  std::string attributes() const;
+  // Part of one row; row and col count from 1.
+  std::string text(int row, int col, int width) const;
+  std::uint8_t attr(int row, int col) const;
+
+ private:
+  struct Step {
+    int key;         // key::kNone for a pause
+    int hundredths;  // pause length left
+  };
+  FakeClock& clock_;
+  std::deque<Step> script_;
+  ScreenImage shown_{};
+  int beeps_ = 0;
+  int presents_ = 0;
+};
+
+}  // namespace zt
