@@ -21,6 +21,18 @@ class ScriptExhausted : public std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script is exhausted") {}
 };
 
+// A screen image as readable text: 25 lines of 80 characters in UTF-8; 25 lines of 80
+// attributes as two hex digits each; one line "cursor ROW,COL on|off" (1-based). Each
+// line ends with "\n".
+std::string screen_text(const ScreenImage& image);
+std::string screen_attributes(const ScreenImage& image);
+std::string screen_cursor(const ScreenImage& image);
+
+// Reading keys: keys come in script order, one hundredth apart on the clock. A pause is spent
+// by read_key time-outs (a longer pause outlasts the time-out and shrinks by it) and by
+// peek_key, which then reports no key and lets one hundredth pass. Past the end of the
+// script, read_key() without a time-out throws ScriptExhausted; timed reads and peeks let
+// the time pass until an hour of polling, then throw too.
 class HeadlessConsole : public Console {
  public:
   explicit HeadlessConsole(FakeClock& clock);
@@ -54,11 +66,15 @@ class HeadlessConsole : public Console {
     int key;         // key::kNone for a pause
     int hundredths;  // pause length left
   };
+  void wait(int hundredths);
+  int take_key();
+
   FakeClock& clock_;
   std::deque<Step> script_;
   ScreenImage shown_{};
   int beeps_ = 0;
   int presents_ = 0;
+  std::int64_t idle_ = 0;  // hundredths waited since the script ran out
 };
 
 }  // namespace zt
