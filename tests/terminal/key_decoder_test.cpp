@@ -1,0 +1,299 @@
+// Terminal bytes to key codes: every key in each encoding the terminals send, pieces arriving
+// in separate reads, the lone Esc, bracketed paste and text outside code page 437.
+#include "services/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/keys.h"
+
+namespace zt {
+namespace {
+
+using Codes = std::vector<int>;
+constexpr int kUnmappable = KeyDecoder::kUnmappable;
+
+// Everything the decoder yields for `bytes` fed at once, including what the hold time resolves.
+Codes decode(std::string_view bytes, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
+  decoder.feed(bytes, 0);
+  Codes out;
+  for (int code; (code = decoder.next(0)) != key::kNone;) out.push_back(code);
+  for (int code; (code = decoder.next(1000)) != key::kNone;) out.push_back(code);
+  return out;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  Codes codes;
+};
+
+std::string csi(std::string_view body) {
+  return "\x1b[" + std::string(body);
+}
+
+// One row per key and encoding; the F-key rows are added by fkey_cases().
+std::vector<Case> key_cases() {
+  using namespace key;
+  return {
+      // Plain keys and control bytes.
+      {"Enter is CR", "\r", {kEnter}},
+      {"Tab", "\t", {kTab}},
+      {"Backspace as DEL", "\x7f", {kBackspace}},
+      {"Backspace as BS", "\x08", {kBackspace}},
+      {"Ctrl-J stands in for Ctrl-Enter", "\n", {kCtrlEnter}},
+      {"Ctrl-backslash stands in for Ctrl-Esc", "\x1c", {kCtrlEsc}},
+      {"Ctrl-Q as a control byte", "\x11", {ctrl('Q')}},
+      {"Ctrl-F as a control byte", "\x06", {ctrl('F')}},
+      {"Ctrl-A and Ctrl-Z", "\x01\x1a", {ctrl('A'), ctrl('Z')}},
+      {"NUL and unassigned control bytes are ignored", std::string("\0\x1d\x1e\x1f", 4), {}},
+      {"printable ASCII", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
+      // Cursor and editing keys, legacy forms.
+      {"Up Down Right Left",
+       csi("A") + csi("B") + csi("C") + csi("D"),
+       {kUp, kDown, kRight, kLeft}},
+      {"arrows in cursor-key mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {kUp, kDown, kRight, kLeft}},
+      {"Home End as CSI H F", csi("H") + csi("F"), {kHome, kEnd}},
+      {"Home End as SS3 H F", "\x1bOH\x1bOF", {kHome, kEnd}},
+      {"Home End as CSI 1~ 4~", csi("1~") + csi("4~"), {kHome, kEnd}},
+      {"Home End as rxvt CSI 7~ 8~", csi("7~") + csi("8~"), {kHome, kEnd}},
+      {"Ins Del PgUp PgDn",
+       csi("2~") + csi("3~") + csi("5~") + csi("6~"),
+       {kIns, kDel, kPgUp, kPgDn}},
+      {"Shift-Tab", csi("Z"), {kShiftTab}},
+      // Modifier forms.
+      {"Ctrl-Home Ctrl-End", csi("1;5H") + csi("1;5F"), {kCtrlHome, kCtrlEnd}},
+      {"Ctrl-PgUp Ctrl-PgDn", csi("5;5~") + csi("6;5~"), {kCtrlPgUp, kCtrlPgDn}},
+      {"Ctrl-Left Ctrl-Right", csi("1;5D") + csi("1;5C"), {kCtrlLeft, kCtrlRight}},
+      {"Ctrl-Shift-Left is still Ctrl-Left", csi("1;6D"), {kCtrlLeft}},
+      {"Ctrl-Home with Num Lock reported", csi("1;133H"), {kCtrlHome}},
+      {"rxvt Ctrl forms",
+       csi("7^") + csi("8^") + csi("5^") + "\x1bOd\x1bOc",
+       {kCtrlHome, kCtrlEnd, kCtrlPgUp, kCtrlLeft, kCtrlRight}},
+      {"Alt with an arrow is the arrow", csi("1;3A"), {kUp}},
+      // kitty keyboard protocol.
+      {"kitty Esc", csi("27u"), {kEsc}},
+      {"kitty Shift-Esc Ctrl-Esc", csi("27;2u") + csi("27;5u"), {kShiftEsc, kCtrlEsc}},
+      {"kitty Shift-Enter Ctrl-Enter", csi("13;2u") + csi("13;5u"), {kShiftEnter, kCtrlEnter}},
+      {"kitty Shift-Tab", csi("9;2u"), {kShiftTab}},
+      {"kitty Backspace", csi("127u"), {kBackspace}},
+      {"kitty Ctrl-Q and Ctrl-F", csi("113;5u") + csi("102;5u"), {ctrl('Q'), ctrl('F')}},
+      {"kitty Alt-F and Alt-Shift-F", csi("102;3u") + csi("102;4u"), {alt('F'), alt('F')}},
+      {"kitty Ctrl-J and Ctrl-backslash keep their stand-in meaning",
+       csi("106;5u") + csi("92;5u"),
+       {kCtrlEnter, kCtrlEsc}},
+      {"kitty release events are ignored", csi("113;5:3u"), {}},
+      {"kitty alternate-key parts are skipped", csi("97:65;5u"), {ctrl('A')}},
+      {"kitty keypad Enter digits and arrows",
+       csi("57414u") + csi("57399u") + csi("57413u") + csi("57419u") + csi("57424;5u"),
+       {kEnter, '0', '+', kUp, kCtrlEnd}},
+      {"kitty keys without a code are ignored", csi("57358u") + csi("57441;2u"), {}},
+      {"kitty text key with Alt drops the Alt", csi("49;3u"), {'1'}},
+      // xterm modifyOtherKeys level 2.
+      {"modifyOtherKeys Shift-Esc Ctrl-Esc",
+       csi("27;2;27~") + csi("27;5;27~"),
+       {kShiftEsc, kCtrlEsc}},
+      {"modifyOtherKeys Shift-Enter Ctrl-Enter",
+       csi("27;2;13~") + csi("27;5;13~"),
+       {kShiftEnter, kCtrlEnter}},
+      {"modifyOtherKeys Ctrl-letter", csi("27;5;97~") + csi("27;5;122~"), {ctrl('A'), ctrl('Z')}},
+      {"modifyOtherKeys Alt-letter", csi("27;3;102~"), {alt('F')}},
+      {"modifyOtherKeys Shift-letter is the capital", csi("27;2;65~"), {'A'}},
+      // Alt as an Esc prefix.
+      {"Alt-F as ESC f",
+       "\x1b"
+       "f",
+       {alt('F')}},
+      {"Alt-Shift-F as ESC F",
+       "\x1b"
+       "F",
+       {alt('F')}},
+      {"Alt-Shift-O as ESC O then nothing", "\x1bO", {alt('O')}},
+      {"Alt with a digit is the digit",
+       "\x1b"
+       "5",
+       {'5'}},
+      {"Alt-Backspace is Backspace", "\x1b\x7f", {kBackspace}},
+      {"Esc Esc is two Esc keys", "\x1b\x1b", {kEsc, kEsc}},
+      {"lone Esc", "\x1b", {kEsc}},
+      // Text.
+      {"UTF-8 letters map to code page 437", "\xc3\xa9\xc3\xbc\xc3\x91", {0x82, 0x81, 0xA5}},
+      {"UTF-8 box and block characters", "\xe2\x95\x90\xe2\x96\x91", {0xCD, 0xB0}},
+      {"no-break space is typed as a blank", "\xc2\xa0", {' '}},
+      {"a character outside code page 437", "\xe2\x82\xac", {kUnmappable}},
+      {"a four-byte character", "\xf0\x9f\x98\x80", {kUnmappable}},
+      {"a stray continuation byte",
+       "\x80"
+       "a",
+       {kUnmappable, 'a'}},
+      {"a broken sequence keeps the byte after it",
+       "\xc3"
+       "a",
+       {kUnmappable, 'a'}},
+      {"an unfinished character at the end", "\xe2\x95", {kUnmappable}},
+      // Sequences no key sends, and replies to queries.
+      {"primary device attributes reply", csi("?62;22c"), {}},
+      {"kitty flags reply", csi("?0u"), {}},
+      {"modifyOtherKeys reply", csi(">4;0m"), {}},
+      {"unknown final byte", csi("5x") + "a", {'a'}},
+      {"an unfinished sequence is dropped when its time is up", csi("1;5"), {}},
+      {"a control byte ends a broken sequence and still counts", csi("1") + "\r", {kEnter}},
+      {"keypad Enter in application mode", "\x1bOM", {kEnter}},
+  };
+}
+
+// F1-F12 in every encoding, each with Ctrl, Alt and Shift.
+std::vector<Case> fkey_cases() {
+  std::vector<Case> cases;
+  const char* const kTilde[] = {"11", "12", "13", "14", "15", "17",
+                                "18", "19", "20", "21", "23", "24"};
+  for (int n = 1; n <= 12; ++n) {
+    std::string number = std::to_string(n);
+    std::string tilde = kTilde[n - 1];
+    cases.push_back({"CSI n~ F-key", csi(tilde + "~"), {key::f(n)}});
+    cases.push_back({"Ctrl F-key", csi(tilde + ";5~"), {key::ctrl_f(n)}});
+    cases.push_back({"Alt F-key", csi(tilde + ";3~"), {key::alt_f(n)}});
+    cases.push_back({"Shift F-key", csi(tilde + ";2~"), {key::shift_f(n)}});
+    if (n <= 4) {
+      std::string letter(1, static_cast<char>('P' + n - 1));
+      cases.push_back({"SS3 F1-F4", "\x1bO" + letter, {key::f(n)}});
+      cases.push_back({"kitty CSI F1-F4", csi(letter), {key::f(n)}});
+      cases.push_back({"Ctrl F1-F4", csi("1;5" + letter), {key::ctrl_f(n)}});
+      cases.push_back({"Alt F1-F4", csi("1;3" + letter), {key::alt_f(n)}});
+      cases.push_back({"Shift F1-F4", csi("1;2" + letter), {key::shift_f(n)}});
+      cases.push_back({"old xterm SS3 modifier", "\x1bO2" + letter, {key::shift_f(n)}});
+    }
+    if (n <= 5) {
+      std::string letter(1, static_cast<char>('A' + n - 1));
+      cases.push_back({"Linux console F1-F5", csi("[" + letter), {key::f(n)}});
+    }
+  }
+  return cases;
+}
+
+std::vector<Case> all_cases() {
+  auto cases = key_cases();
+  auto fkeys = fkey_cases();
+  cases.insert(cases.end(), fkeys.begin(), fkeys.end());
+  return cases;
+}
+
+TEST(KeyDecoder, EveryKeyInEveryEncoding) {
+  for (const Case& c : all_cases()) {
+    EXPECT_EQ(decode(c.bytes), c.codes) << c.what;
+  }
+}
+
+TEST(KeyDecoder, SplitReadsDecodeTheSameAsOneRead) {
+  // Every case cut at every point, the pieces arriving within the hold time.
+  for (const Case& c : all_cases()) {
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      Codes out;
+      decoder.feed(std::string_view(c.bytes).substr(0, cut), 0);
+      for (int code; (code = decoder.next(10)) != key::kNone;) out.push_back(code);
+      decoder.feed(std::string_view(c.bytes).substr(cut), 20);
+      for (int code; (code = decoder.next(20)) != key::kNone;) out.push_back(code);
+      for (int code; (code = decoder.next(1000)) != key::kNone;) out.push_back(code);
+      EXPECT_EQ(out, c.codes) << c.what << " cut after " << cut << " bytes";
+    }
+  }
+}
+
+TEST(KeyDecoder, SequenceOfKeysInOneRead) {
+  std::string bytes = "ab" + csi("13;5u") +
+                      "\x1b"
+                      "f" +
+                      csi("A") + "\x11";
+  EXPECT_EQ(decode(bytes),
+            (Codes{'a', 'b', key::kCtrlEnter, key::alt('F'), key::kUp, key::ctrl('Q')}));
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheHoldTime) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b", 100);
+  EXPECT_EQ(decoder.next(100), key::kNone);
+  EXPECT_EQ(decoder.hold_ms(100), KeyDecoder::kHoldMs);
+  EXPECT_EQ(decoder.hold_ms(120), KeyDecoder::kHoldMs - 20);
+  EXPECT_EQ(decoder.peek(120), key::kNone);
+  EXPECT_EQ(decoder.next(100 + KeyDecoder::kHoldMs), key::kEsc);
+  EXPECT_EQ(decoder.hold_ms(200), -1);
+  EXPECT_EQ(decoder.next(200), key::kNone);
+}
+
+TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
+  // A user pressing Esc and then a letter: the letter is not taken for an Alt chord.
+  KeyDecoder decoder;
+  decoder.feed("\x1b", 0);
+  EXPECT_EQ(decoder.next(40), key::kEsc);
+  decoder.feed("f", 300);
+  EXPECT_EQ(decoder.next(300), 'f');
+}
+
+TEST(KeyDecoder, PeekDoesNotTake) {
+  KeyDecoder decoder;
+  decoder.feed(csi("27;5u") + "x", 0);
+  EXPECT_EQ(decoder.peek(0), key::kCtrlEsc);
+  EXPECT_EQ(decoder.peek(0), key::kCtrlEsc);
+  EXPECT_EQ(decoder.next(0), key::kCtrlEsc);
+  EXPECT_EQ(decoder.next(0), 'x');
+}
+
+TEST(KeyDecoder, BracketedPasteIsTypedText) {
+  struct PasteCase {
+    const char* what;
+    std::string bytes;
+    Codes codes;
+  };
+  const PasteCase cases[] = {
+      {"line ends never act as keys",
+       csi("200~") + "ab\r\ncd\n" + csi("201~") + "\r",
+       {'a', 'b', 'c', 'd', key::kEnter}},
+      {"control bytes and escapes are dropped, tabs become blanks",
+       csi("200~") + "a\x11\x1b\tb\x7f" + csi("201~"),
+       {'a', ' ', 'b'}},
+      {"UTF-8 inside a paste",
+       csi("200~") + "\xc3\xa9\xe2\x82\xac" + csi("201~"),
+       {0x82, kUnmappable}},
+      {"key sequences inside a paste are text", csi("200~") + csi("A") + csi("201~"), {'[', 'A'}},
+  };
+  for (const PasteCase& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.codes) << c.what;
+  }
+}
+
+TEST(KeyDecoder, PasteEndMarkerSplitAcrossReads) {
+  std::string bytes = csi("200~") + "x\ny" + csi("201~") + "\r";
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    KeyDecoder decoder;
+    decoder.feed(bytes.substr(0, cut), 0);
+    decoder.feed(bytes.substr(cut), 5);
+    Codes out;
+    for (int code; (code = decoder.next(1000)) != key::kNone;) out.push_back(code);
+    EXPECT_EQ(out, (Codes{'x', 'y', key::kEnter})) << "cut after " << cut;
+    EXPECT_FALSE(decoder.in_paste());
+  }
+}
+
+TEST(KeyDecoder, LatinOneBytesInANonUtf8Locale) {
+  EXPECT_EQ(decode("\xe9\xfc"
+                   "a",
+                   /*utf8=*/false),
+            (Codes{0x82, 0x81, 'a'}));
+  EXPECT_EQ(decode("\xa4", /*utf8=*/false), (Codes{kUnmappable}));  // currency sign
+}
+
+TEST(KeyDecoder, GarbageNeverHangsOrGrowsWithoutBound) {
+  // A sequence that never ends is dropped once it is longer than any key sends.
+  KeyDecoder decoder;
+  decoder.feed("\x1b[" + std::string(500, '1'), 0);
+  EXPECT_EQ(decoder.next(0), key::kNone);
+  decoder.feed("a", 0);
+  EXPECT_EQ(decoder.next(0), 'a');
+}
+
+}  // namespace
+}  // namespace zt
