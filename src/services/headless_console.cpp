@@ -54,11 +54,16 @@ std::string screen_cursor(const ScreenImage& image) {
 HeadlessConsole::HeadlessConsole(FakeClock& clock) : clock_(clock) {}
 
 void HeadlessConsole::keys(std::initializer_list<int> codes) {
-  for (int code : codes) script_.push_back({code, 0});
+  // key::kNone marks a pause in the script, so it cannot be a key of its own.
+  for (int code : codes) {
+    if (code != key::kNone) script_.push_back({code, 0});
+  }
 }
 
 void HeadlessConsole::type(std::string_view cp437_text) {
-  for (char c : cp437_text) script_.push_back({static_cast<unsigned char>(c), 0});
+  for (char c : cp437_text) {
+    if (c != '\0') script_.push_back({static_cast<unsigned char>(c), 0});
+  }
 }
 
 void HeadlessConsole::pause(int hundredths) {
