@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-// TEMPORARY: the day-number service is landing in parallel; until then today() is 0.
-#if __has_include("services/day_number.h")
 #include "services/day_number.h"
-#define ZT_HAVE_DAY_NUMBER 1
-#endif
 
 namespace zt {
 namespace {
@@ -41,12 +37,8 @@ std::int32_t hundredths_since_midnight(std::int32_t time_of_day) {
 }  // namespace
 
 std::int32_t SystemClock::today() {
-#ifndef ZT_HAVE_DAY_NUMBER
-  return 0;
-#else
   const LocalNow now = local_now();
   return day_number(now.civil.tm_year + 1900, now.civil.tm_mon + 1, now.civil.tm_mday);
-#endif
 }
 
 std::int32_t SystemClock::time_of_day() {

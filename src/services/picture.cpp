@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-// TEMPORARY: the day-number service is landing in parallel; until then dates are refused.
-#if __has_include("services/day_number.h")
 #include "services/day_number.h"
-#define ZT_HAVE_DAY_NUMBER 1
-#endif
 
 namespace zt {
 namespace {
@@ -148,21 +144,12 @@ bool is_numeric_entry_char(int key_code) {
 std::string format_date_picture(std::int32_t day, std::string_view mask) {
   const bool long_year = mask == "m/dd/yyyy";
   if (day == 0) return std::string(long_year ? 10 : 8, ' ');
-#ifndef ZT_HAVE_DAY_NUMBER
-  return std::string(long_year ? 10 : 8, '?');
-#else
   return format_date(day, long_year ? DateForm::kLongYear : DateForm::kShortYear);
-#endif
 }
 
 std::optional<std::int32_t> parse_date_picture(std::string_view typed, std::int32_t today) {
   if (typed.find_first_not_of(' ') == std::string_view::npos) return 0;
-#ifndef ZT_HAVE_DAY_NUMBER
-  (void)today;
-  return std::nullopt;
-#else
   return parse_date(typed, today);
-#endif
 }
 
 }  // namespace zt
