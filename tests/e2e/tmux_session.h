@@ -1,0 +1,72 @@
+// Runs a program in a private, detached tmux server (80x25 by default, its own socket, a fresh
+// temporary working directory) so that end-to-end tests can type at it and read its screen.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zt::e2e {
+
+class TmuxSession {
+ public:
+  struct Options {
+    int cols = 80;
+    int rows = 25;
+    // Locale of the program; the terminal type tmux announces is its own ("tmux-256color").
+    std::string locale = "C.UTF-8";
+  };
+
+  // Starts `command` (a shell command line) in a new session, working directory directory().
+  // Throws std::runtime_error when tmux cannot be started.
+  explicit TmuxSession(std::string command) : TmuxSession(std::move(command), Options{}) {}
+  TmuxSession(std::string command, Options options);
+  // Kills the server and removes the working directory.
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // tmux key names as `send-keys` takes them: "Down", "Enter", "C-q", "F1", "Escape".
+  void send_keys(std::initializer_list<std::string_view> names);
+  // Text typed literally (send-keys -l).
+  void send_text(std::string_view text);
+  // Raw bytes delivered unchanged (send-keys -H): the way to send chords such as CSI 13;5u.
+  void send_bytes(std::string_view bytes);
+  // Resizes the window (and so the pane) as a user dragging the terminal would.
+  void resize(int cols, int rows);
+
+  // The pane as text lines (UTF-8), each padded with blanks to the pane width.
+  std::vector<std::string> lines() const;
+  std::string screen() const;  // lines() joined with '\n'
+  // `width` columns of row `row` from column `col`, both counted from 1 as on the headless console.
+  std::string text(int row, int col, int width) const;
+  // Waits until `text` appears anywhere on the pane; false after `timeout`.
+  bool wait_for_text(std::string_view text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Waits until `text` is no longer on the pane.
+  bool wait_for_text_gone(std::string_view text,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+  // A tmux format evaluated for the pane, e.g. "#{alternate_on}" or "#{cursor_x}".
+  std::string format(std::string_view format_string) const;
+  // Whether the program has ended (the pane stays for inspection), and its exit status.
+  bool exited() const;
+  bool wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  int exit_status() const;
+  // Whether the pane is still on the alternate screen (false once a program restored it).
+  bool alternate_screen() const;
+
+ private:
+  std::string tmux(std::vector<std::string> args) const;
+
+  Options options_;
+  std::filesystem::path directory_;
+  std::string socket_;
+};
+
+}  // namespace zt::e2e

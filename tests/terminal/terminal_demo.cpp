@@ -1,0 +1,85 @@
+// A small program on the real terminal console for the end-to-end tests: a framed window that
+// shows the code of every key it receives in hex; Ctrl-Q quits. It writes its process id to
+// demo.pid in the working directory, and the shutdown hook notes that it ran in hook.txt.
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <string>
+
+#include "services/keys.h"
+#include "services/screen_image.h"
+#include "services/terminal_console.h"
+
+namespace {
+
+void put_text(zt::ScreenImage& image, int row, int col, std::string_view text, std::uint8_t attr) {
+  for (char c : text) {
+    if (col >= zt::ScreenImage::kCols) break;
+    image.at(row, col++) = {static_cast<std::uint8_t>(c), attr};
+  }
+}
+
+void draw_window(zt::ScreenImage& image, int top, int left, int height, int width,
+                 std::uint8_t attr) {
+  for (int r = top; r < top + height; ++r) {
+    for (int c = left; c < left + width; ++c) {
+      bool edge_row = r == top || r == top + height - 1;
+      bool edge_col = c == left || c == left + width - 1;
+      std::uint8_t ch = ' ';
+      if (edge_row && edge_col) {
+        ch = r == top ? (c == left ? 0xC9 : 0xBB) : (c == left ? 0xC8 : 0xBC);
+      } else if (edge_row) {
+        ch = 0xCD;
+      } else if (edge_col) {
+        ch = 0xBA;
+      }
+      image.at(r, c) = {ch, attr};
+    }
+  }
+}
+
+std::string hex(int code) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%03X", code);
+  return buffer;
+}
+
+zt::ScreenImage render(const std::deque<int>& keys) {
+  zt::ScreenImage image;
+  for (auto& cell : image.cells) cell = {0xB0, 0x17};
+  put_text(image, 0, 0, std::string(80, ' '), 0x70);
+  put_text(image, 0, 2, "ZORVAN-TELI terminal check", 0x70);
+  draw_window(image, 6, 15, 12, 50, 0x1F);
+  put_text(image, 6, 18, " Key echo ", 0x1E);
+  put_text(image, 8, 18, "Last key: " + (keys.empty() ? std::string("none") : hex(keys.back())),
+           0x1F);
+  std::string history = "Keys:";
+  for (int code : keys) history += " " + hex(code);
+  put_text(image, 10, 18, history, 0x1F);
+  put_text(image, 15, 18, "Press Ctrl-Q to quit", 0x1A);
+  image.cursor_visible = true;
+  image.cursor_row = 8;
+  image.cursor_col = 18 + 10 + (keys.empty() ? 4 : 5);
+  return image;
+}
+
+}  // namespace
+
+int main() {
+  std::ofstream("demo.pid") << ::getpid() << '\n';
+  zt::TerminalConsole::set_shutdown_hook(
+      [] { std::ofstream("hook.txt") << "shutdown hook ran\n"; });
+  zt::TerminalConsole console;
+  std::deque<int> keys;
+  console.present(render(keys));
+  for (;;) {
+    int code = console.read_key();
+    if (code == zt::key::ctrl('Q')) break;
+    keys.push_back(code);
+    if (keys.size() > 6) keys.pop_front();
+    console.present(render(keys));
+  }
+  return 0;
+}
