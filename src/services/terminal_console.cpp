@@ -289,7 +289,11 @@ void TerminalConsole::write_out(std::string_view bytes) {
 
 void TerminalConsole::shut_down(int signal_number) {
   restore();
-  if (g_shutdown_hook && *g_shutdown_hook) (*g_shutdown_hook)();
+  try {
+    if (g_shutdown_hook && *g_shutdown_hook) (*g_shutdown_hook)();
+  } catch (...) {
+    // The process ends either way; a failing hook must not keep it alive.
+  }
   ::signal(signal_number, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);

@@ -170,5 +170,13 @@ TEST_F(TerminalConsoleInTmux, SmallTerminalShowsANoticeAndLargeOneIsCentred) {
   EXPECT_TRUE(session.wait_for_text("Last key: 0x118")) << session.screen();
 }
 
+TEST(TerminalConsoleLocale, AsciiStandInsOutsideAUtf8Locale) {
+  TmuxSession session(demo_command(), {.locale = "C"});
+  wait_for_demo(session);
+  EXPECT_EQ(session.text(7, 15, 4), "#+--") << session.screen();
+  session.send_bytes("\x11");
+  expect_given_back(session, 0);
+}
+
 }  // namespace
 }  // namespace zt
