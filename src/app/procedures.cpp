@@ -1,0 +1,72 @@
+// Every procedure the menu tree reaches, by system name. An area that builds a screen
+// replaces its row here; a name whose screen is not built yet returns to its menu at once.
+#include "app/procedures.h"
+
+#include "app/menu_engine.h"
+
+namespace zt {
+namespace {
+
+void not_built_yet() {}
+
+
+struct ProcedureEntry {
+  std::string_view name;
+  Procedure run;
+};
+
+// clang-format off
+constexpr ProcedureEntry kProcedures[] = {
+    // menus
+    {"MAIN_MENU",    [] { run_menu("MAIN_MENU"); }},
+    {"REF_MENU",     [] { run_menu("REF_MENU"); }},
+    {"MAINT",        [] { run_menu("MAINT"); }},
+    {"FF_XREF",      [] { run_menu("FF_XREF"); }},
+    {"UTIL_MENU",    [] { run_menu("UTIL_MENU"); }},
+    {"REPORT_MENU",  [] { run_menu("REPORT_MENU"); }},
+    {"TASKS",        [] { run_menu("TASKS"); }},
+    {"LABELS",       [] { run_menu("LABELS"); }},
+    {"DIST_MENU",    [] { run_menu("DIST_MENU"); }},
+    {"FACT_MENU",    [] { run_menu("FACT_MENU"); }},
+    // travel guide
+    {"CITY_GENERAL", not_built_yet}, {"CITY_HOTEL",   not_built_yet}, {"CITY_REST",    not_built_yet},
+    {"CITY_AIRPORT", not_built_yet}, {"CITY_SPORTS",  not_built_yet}, {"CITY_RADIO",   not_built_yet},
+    {"CITY_EDUC",    not_built_yet}, {"CITY_CORP",    not_built_yet}, {"USER_TAB",     not_built_yet},
+    {"STATE",        not_built_yet}, {"COUNTRY",      not_built_yet}, {"USR_CITY_TAB", not_built_yet},
+    {"CITY_RPT",     not_built_yet},
+    // memberships and travel log
+    {"MEMBER_INQ",   not_built_yet}, {"MEMBER_MAINT", not_built_yet}, {"TRAVLOG",      not_built_yet},
+    {"FF_RPT",       not_built_yet}, {"LOG_RPT",      not_built_yet},
+    // partnerships
+    {"FF_X_MAIN",    not_built_yet}, {"AIRX",         not_built_yet}, {"CARX",         not_built_yet},
+    {"HOTELX",       not_built_yet}, {"CARDX",        not_built_yet}, {"OAIR_INQ",     not_built_yet},
+    {"PART_INQ",     not_built_yet}, {"FF_X_RPT",     not_built_yet},
+    // expenses
+    {"EXPENSE_MAIN", not_built_yet}, {"EXP_RPT",      not_built_yet},
+    // phone book
+    {"PHONE_INQ",    not_built_yet}, {"PHONE_MAINT",  not_built_yet}, {"PHONE_RPT",    not_built_yet},
+    {"LABELS_ZIP",   not_built_yet}, {"LABEL_NAME",   not_built_yet},
+    // tasks
+    {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
+    {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
+    // utilities
+    {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       not_built_yet},
+    {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     not_built_yet}, {"ABBREV_DIS",   not_built_yet},
+    {"UPD_SPECFILE", not_built_yet},
+    // master data
+    {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},
+};
+// clang-format on
+
+}  // namespace
+
+Procedure find_procedure(std::string_view name) {
+  for (const ProcedureEntry& entry : kProcedures) {
+    if (entry.name == name) return entry.run;
+  }
+  return nullptr;
+}
+
+bool is_placeholder(std::string_view name) { return find_procedure(name) == not_built_yet; }
+
+}  // namespace zt
