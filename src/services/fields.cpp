@@ -294,7 +294,6 @@ void FieldSet::select(int number) {
 }
 
 void FieldSet::complete_from_current() {
-  next_ = std::clamp(current_, 1, std::max(count(), 1));
   pass_ = true;
   moving_back_ = false;
 }

@@ -58,7 +58,7 @@ struct EntryField {
   int col = 1;
   Picture picture;
   unsigned attributes = 0;
-  std::string_view help;  // topic; empty: the screen's topic
+  std::string_view help = {};  // topic; empty: the screen's topic
 };
 
 struct ChoiceItem {
@@ -76,7 +76,7 @@ struct BarField {
   int entries = 1;
   int rows_per_entry = 1;
   int attr = -1;  // the bar's colours; -1: the inverse of what lies beneath
-  std::string_view help;
+  std::string_view help = {};
 };
 
 // Multi-line text, e.g. an 8 x 60 memo: bound to a text of rows * cols characters, line by line.
@@ -86,7 +86,7 @@ struct TextField {
   int rows = 1;
   int cols = 1;
   unsigned attributes = 0;  // REQUIRED and UPPER apply
-  std::string_view help;
+  std::string_view help = {};
 };
 
 struct FieldBox {
@@ -157,7 +157,8 @@ class FieldSet {
   void select(int field);
   void select_previous() { select(current_ - 1); }
   void select_next() { select(current_ + 1); }
-  // Starts a completion pass at the current field.
+  // Starts a completion pass at the field due next: after an alerted key (Ctrl-Enter), the
+  // field the user was in.
   void complete_from_current();
   bool pass_running() const { return pass_; }
   int current() const { return current_; }
