@@ -10,6 +10,7 @@
 #include "services/help.h"
 #include "services/keys.h"
 #include "services/stop_message.h"
+#include "support/golden.h"
 
 namespace zt::test {
 namespace {
@@ -212,6 +213,34 @@ TEST_F(Help, HugeAndMalformedFilesAreCapped) {
   EXPECT_EQ(read_help_topic(help_file(), "LATE").status, HelpStatus::kNoTopic);
   keys({kCtrlEnd, kEsc});
   EXPECT_NO_THROW(show_help(screen, "BIG"));
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// A small form with a stop message over it, as a reviewed picture of frames, colours, the
+// quoted message and the field being edited beneath.
+TEST_F(ScreenTest, StopMessageOverAFormLooksAsReviewed) {
+  screen.open_window({.rows = 8, .cols = 40, .row = 2, .attr = 0x30, .frame_attr = 0x3F});
+  screen.show(2, 15, "ZORVAN-TELI");
+  screen.show(4, 3, "Name:");
+  screen.show(5, 3, "Due:");
+  std::string name = "Smith";
+  std::int32_t due = day_number(1995, 7, 4);
+  FieldSet fields;
+  fields.set_colours(0x30, 0x1F);
+  fields.add_entry({.row = 4, .col = 10, .picture = text_picture(20)}, bind_text(name));
+  fields.add_entry({.row = 5, .col = 10, .picture = date_picture("m/dd/yyyy")}, bind_day(due));
+  fields.display();
+  keys({kEnd, f(2)});
+  fields.alert(f(2));
+  fields.accept();
+  keys({kEnter});
+  stop_message("Error: CREATES DUPLICATE KEY Adding to PHONE");
+  EXPECT_TRUE(matches_golden(console, "stop_message_over_form"));
 }
 
 }  // namespace
