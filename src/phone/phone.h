@@ -1,0 +1,15 @@
+// The phone book's procedures: the list to maintain it, the form of one entry, and the on-line
+// look-up that shows a whole entry.
+#pragma once
+
+namespace zt {
+
+// The browse list of PHONE.DAT by name; Ins, Enter and Del go through PHONE. With ACTION 4 on
+// entry, Enter picks the highlighted entry.
+void PHONE_MAINT();
+// The update form of one entry, by ACTION (1 add, 2 change, 3 delete).
+void PHONE();
+// "ONLINE PHONE BOOK": find a name by typing it and see the whole entry; changes nothing.
+void PHONE_INQ();
+
+}  // namespace zt

@@ -1,0 +1,580 @@
+// The browse loop and its page routines: fetch selected, restore key, set next and previous,
+// fill next and previous, next, previous, first and last page, find record, same page and show
+// page. Only one page of records is read at a time; a one-entry move reads one record and
+// scrolls the page area.
+#include "screens/browse_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "screens/work_variables.h"
+#include "services/clock.h"
+#include "services/keys.h"
+#include "services/memory_table.h"
+
+namespace zt {
+namespace {
+
+constexpr int kTypeAheadPause = 50;  // hundredths of a second
+constexpr double kKeyShareInMemory = 0.25;
+constexpr std::int16_t kSelectMode = 4;
+
+// One shown record: its pointer, the texts of its columns, and the raw values of the fields
+// that put its key back (shown key columns and hidden key fields).
+struct PageEntry {
+  std::uint32_t pointer = 0;
+  std::vector<std::string> shown;
+  std::vector<std::string> kept;
+};
+
+std::string fitted(std::string text, int width) {
+  text.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return text;
+}
+
+class Browse final : public BrowseRun {
+ public:
+  Browse(const BrowseSpec& spec, Screen& screen)
+      : spec_(spec), screen_(screen), window_(screen, spec.layout), fields_(screen) {
+    for (const BrowseColumn& c : spec.columns)
+      if (!c.compute) kept_fields_.push_back(c.field);
+    for (const FieldRef& f : spec.hidden_keys) kept_fields_.push_back(f);
+    locator_text_.assign(static_cast<std::size_t>(spec.locator.width), ' ');
+  }
+
+  void run();
+
+  void search_from_buffer() override;
+  FieldSet& fields() override { return fields_; }
+  bool fetch_selected() override;
+
+ private:
+  int count() const { return spec_.page.entries; }
+  int rows_per_entry() const { return std::max(spec_.page.rows_per_entry, 1); }
+  int entry_row(int entry) const { return spec_.page.row + (entry - 1) * rows_per_entry(); }
+  bool has_locator() const { return spec_.locator.width > 0; }
+  bool has_prefix() const { return !spec_.prefix.empty() && !spec_.key.parts.empty(); }
+  FieldRef prefix_field() const { return spec_.key.parts.front(); }
+  bool in_select_mode() const { return saved_action_ == kSelectMode; }
+
+  void build_fields();
+  void put_prefix_back();
+  bool prefix_matches() const;
+  bool read_next_shown();
+  bool read_previous_shown();
+  PageEntry entry_from_buffer() const;
+  void restore_key(const PageEntry& entry);
+  void position_at(const PageEntry& entry);
+
+  void set_next();
+  void set_previous();
+  void fill_next();
+  void fill_previous();
+  void next_page();
+  void previous_page();
+  void first_page();
+  void last_page();
+  void find_record();
+  void same_page();
+  void show_page();
+  void show_entry(int entry);
+  void show_detail();
+  void show_locator();
+  void call_form(std::int16_t action);
+  void add_record();
+
+  // Returns false when the browse is to leave.
+  bool bar_field(int key);
+  bool locator_typing(int key);
+  bool wait_for_pause_in_typing();
+
+  const BrowseSpec& spec_;
+  Screen& screen_;
+  OpenLayout window_;
+  FieldSet fields_;
+  std::vector<FieldRef> kept_fields_;
+  MemoryTable<PageEntry> page_;
+  int locator_stop_ = 2;
+  int first_entry_field_ = 3;
+  int bar_ = 3;
+  int selected_ = 1;
+  bool found_ = false;
+  std::uint32_t target_ = 0;
+  bool records_ = true;
+  int locator_length_ = 0;
+  std::string locator_text_;
+  std::int16_t saved_action_ = 0;
+};
+
+void Browse::build_fields() {
+  fields_.set_help(spec_.layout.help);
+  fields_.add_stop();
+  locator_stop_ = fields_.add_stop();
+  first_entry_field_ = locator_stop_ + 1;
+  for (const BrowseEntry& e : spec_.entries_before_list) {
+    const FormField& f = e.field;
+    fields_.add_entry({.row = f.row,
+                       .col = f.col,
+                       .picture = f.picture.width > 0 ? f.picture : rec::default_picture(f.field),
+                       .attributes = f.attributes,
+                       .help = f.help},
+                      f.variable ? f.variable() : rec::bind(f.field, f.picture));
+  }
+  bar_ = fields_.add_bar({.row = spec_.page.row,
+                          .col = spec_.page.col,
+                          .width = spec_.page.bar_width,
+                          .entries = count(),
+                          .rows_per_entry = rows_per_entry()});
+  fields_.alert(key::kCtrlEsc);
+  fields_.alert(key::kCtrlEnter);
+}
+
+// --- reading within the list ---
+
+void Browse::put_prefix_back() {
+  if (has_prefix()) rec::set_text(prefix_field(), spec_.prefix);
+}
+
+bool Browse::prefix_matches() const {
+  return !has_prefix() || rec::text(prefix_field()) == rec::padded(prefix_field(), spec_.prefix);
+}
+
+// A record outside the fixed prefix ends the list; one the instance does not show is read past.
+bool Browse::read_next_shown() {
+  for (;;) {
+    if (!rec::next(spec_.file)) return false;
+    if (!prefix_matches()) {
+      put_prefix_back();
+      return false;
+    }
+    if (!spec_.shows || spec_.shows()) return true;
+  }
+}
+
+bool Browse::read_previous_shown() {
+  for (;;) {
+    if (!rec::previous(spec_.file)) return false;
+    if (!prefix_matches()) {
+      put_prefix_back();
+      return false;
+    }
+    if (!spec_.shows || spec_.shows()) return true;
+  }
+}
+
+PageEntry Browse::entry_from_buffer() const {
+  PageEntry e;
+  e.pointer = rec::pointer(spec_.file);
+  e.shown.reserve(spec_.columns.size());
+  for (const BrowseColumn& c : spec_.columns) {
+    const int width = c.width > 0 ? c.width : rec::width(c.field);
+    e.shown.push_back(fitted(c.compute ? c.compute() : rec::shown(c.field, c.picture), width));
+  }
+  e.kept.reserve(kept_fields_.size());
+  for (const FieldRef& f : kept_fields_) e.kept.push_back(rec::raw(f));
+  return e;
+}
+
+void Browse::restore_key(const PageEntry& entry) {
+  for (std::size_t i = 0; i < kept_fields_.size(); ++i)
+    rec::set_raw(kept_fields_[i], entry.kept[i]);
+  put_prefix_back();
+}
+
+void Browse::position_at(const PageEntry& entry) {
+  restore_key(entry);
+  rec::set_position(spec_.key, entry.pointer);
+}
+
+// --- the routines ---
+
+bool Browse::fetch_selected() {
+  selected_ = fields_.bar_entry(bar_);
+  if (page_.empty() || selected_ > static_cast<int>(page_.size())) return false;
+  return rec::get_by_pointer(spec_.file, page_.at(static_cast<std::size_t>(selected_)).pointer);
+}
+
+void Browse::set_next() {
+  if (page_.empty()) return;
+  position_at(page_.at(page_.size()));
+  rec::next(spec_.file);
+}
+
+void Browse::set_previous() {
+  if (page_.empty()) return;
+  position_at(page_.at(1));
+  rec::previous(spec_.file);
+}
+
+void Browse::fill_next() {
+  found_ = false;
+  if (!read_next_shown()) return;
+  found_ = true;
+  page_.append(entry_from_buffer());
+  if (static_cast<int>(page_.size()) > count()) page_.erase(1);
+}
+
+void Browse::fill_previous() {
+  found_ = false;
+  if (!read_previous_shown()) return;
+  found_ = true;
+  page_.insert(1, entry_from_buffer());
+  if (static_cast<int>(page_.size()) > count()) page_.erase(page_.size());
+}
+
+void Browse::next_page() {
+  const bool was_empty = page_.empty();
+  for (int i = 0; i < count(); ++i) {
+    fill_next();
+    if (!found_) {
+      if (was_empty) {
+        // Nothing at or after the starting point: the page ends with the file's last record.
+        last_page();
+        return;
+      }
+      break;
+    }
+  }
+  show_page();
+}
+
+void Browse::previous_page() {
+  for (int i = 0; i < count(); ++i) {
+    fill_previous();
+    if (!found_) break;
+  }
+  show_page();
+}
+
+void Browse::first_page() {
+  page_.clear();
+  rec::clear(spec_.file, rec::Fill::kLowest);
+  put_prefix_back();
+  if (has_prefix())
+    rec::set_position(spec_.key);
+  else
+    rec::set_start(spec_.key);
+  for (int i = 0; i < count(); ++i) {
+    fill_next();
+    if (!found_) break;
+  }
+  selected_ = 1;
+  fields_.set_bar_entry(bar_, 1);
+  show_page();
+}
+
+void Browse::last_page() {
+  const int keep = fields_.bar_entry(bar_);
+  page_.clear();
+  rec::clear(spec_.file, rec::Fill::kHighest);
+  put_prefix_back();
+  if (has_prefix())
+    rec::set_position(spec_.key);
+  else
+    rec::set_end(spec_.key);
+  for (int i = 0; i < count(); ++i) {
+    fill_previous();
+    if (!found_) break;
+  }
+  selected_ = keep;
+  show_page();
+}
+
+void Browse::find_record() {
+  put_prefix_back();
+  rec::set_position(spec_.key, target_);
+  if (target_ == 0) {
+    if (rec::next(spec_.file)) {
+      target_ = rec::pointer(spec_.file);
+      rec::skip_back(spec_.file);
+    }
+  }
+  page_.clear();
+  next_page();
+}
+
+void Browse::same_page() {
+  if (page_.empty()) {
+    first_page();
+    return;
+  }
+  position_at(page_.at(1));
+  page_.clear();
+  next_page();
+}
+
+void Browse::show_entry(int entry) {
+  const PageEntry& e = page_.at(static_cast<std::size_t>(entry));
+  const int top = entry_row(entry);
+  screen_.blank(top, spec_.page.col, rows_per_entry(), spec_.page.bar_width);
+  for (std::size_t c = 0; c < spec_.columns.size(); ++c)
+    screen_.show(top + spec_.columns[c].row, spec_.columns[c].col, e.shown[c]);
+}
+
+void Browse::show_page() {
+  const int shown = static_cast<int>(page_.size());
+  for (int i = 1; i <= shown; ++i) {
+    show_entry(i);
+    if (target_ != 0 && page_.at(static_cast<std::size_t>(i)).pointer == target_) selected_ = i;
+  }
+  if (shown < count())
+    screen_.blank(entry_row(shown + 1), spec_.page.col, (count() - shown) * rows_per_entry(),
+                  spec_.page.bar_width);
+  fields_.set_bar_count(bar_, shown);
+  fields_.set_bar_entry(bar_, selected_);
+  selected_ = fields_.bar_entry(bar_);
+  target_ = 0;
+  rec::clear(spec_.file, rec::Fill::kBlanks);
+}
+
+void Browse::show_detail() {
+  for (const ShownField& s : spec_.detail)
+    screen_.show(s.row, s.col, rec::shown(s.field, s.picture));
+}
+
+void Browse::show_locator() {
+  if (spec_.locator.attr < 0)
+    screen_.show(spec_.locator.row, spec_.locator.col, locator_text_);
+  else
+    screen_.show(spec_.locator.row, spec_.locator.col, locator_text_,
+                 static_cast<std::uint8_t>(spec_.locator.attr));
+}
+
+void Browse::search_from_buffer() {
+  put_prefix_back();
+  rec::set_position(spec_.key);
+  if (!rec::next(spec_.file)) {
+    rec::set_end(spec_.key);
+    rec::previous(spec_.file);
+  }
+  target_ = rec::pointer(spec_.file);
+  rec::skip_back(spec_.file);
+  page_.clear();
+  next_page();
+}
+
+void Browse::call_form(std::int16_t action) {
+  ACTION = action;
+  spec_.form();
+}
+
+void Browse::add_record() {
+  rec::clear(spec_.file, rec::Fill::kBlanks);
+  put_prefix_back();
+  rec::no_current(spec_.file);
+  call_form(1);
+}
+
+// --- the loop ---
+
+bool Browse::locator_typing(int key) {
+  const int width = spec_.locator.width;
+  if (key > 31 && key < 255) {
+    if (locator_length_ < width) {
+      locator_text_[static_cast<std::size_t>(locator_length_)] = static_cast<char>(key);
+      ++locator_length_;
+      std::fill(locator_text_.begin() + locator_length_, locator_text_.end(), ' ');
+    }
+  } else if (key == key::kBackspace) {
+    if (locator_length_ > 0) {
+      --locator_length_;
+      std::fill(locator_text_.begin() + locator_length_, locator_text_.end(), ' ');
+    }
+  } else {
+    locator_length_ = 0;
+    std::fill(locator_text_.begin(), locator_text_.end(), ' ');
+  }
+  show_locator();
+  screen_.cursor_on(spec_.locator.row, spec_.locator.col + locator_length_);
+  rec::set_text(
+      spec_.locator.fills,
+      std::string_view(locator_text_).substr(0, static_cast<std::size_t>(locator_length_)));
+  return true;
+}
+
+// Waits for more typing, up to half a second on the clock; true when a further locator key is
+// waiting (it is taken into the locator before any search).
+bool Browse::wait_for_pause_in_typing() {
+  Clock& clock = screen_.clock();
+  const std::int32_t start = clock.time_of_day();
+  for (;;) {
+    std::int32_t elapsed = clock.time_of_day() - start;
+    if (elapsed < 0) elapsed += kHundredthsPerDay;
+    if (elapsed > kTypeAheadPause) return false;
+    const int waiting = screen_.wait_for_typing(kTypeAheadPause + 1 - elapsed);
+    if (waiting != key::kNone) return (waiting > 31 && waiting < 255) || waiting == key::kBackspace;
+  }
+}
+
+bool Browse::bar_field(int key) {
+  selected_ = fields_.bar_entry(bar_);
+  if (page_.empty()) {
+    if (spec_.form) {
+      add_record();
+      target_ = ACTION == 0 ? rec::pointer(spec_.file) : 0;
+      first_page();
+    }
+    if (page_.empty()) {
+      records_ = false;
+      fields_.select(1);
+    }
+    return true;
+  }
+  if (has_locator()) {
+    locator_typing(key);
+    ACTION = saved_action_;
+    if (wait_for_pause_in_typing()) return true;
+    if (locator_length_ > 0) search_from_buffer();
+  }
+
+  switch (key) {
+    case key::kIns:
+      if (!spec_.form) {
+        rec::clear(spec_.file, rec::Fill::kBlanks);
+        break;
+      }
+      add_record();
+      if (ACTION == 0) {
+        target_ = rec::pointer(spec_.file);
+        find_record();
+      }
+      break;
+    case key::kEnter:
+    case key::kCtrlEnter: {
+      const bool found = fetch_selected();
+      if (in_select_mode() && key == key::kEnter && found) {
+        ACTION = 0;
+        return false;
+      }
+      if (!spec_.form && found) break;
+      if (found) {
+        call_form(2);
+        if (ACTION != 0) break;
+      }
+      target_ = rec::pointer(spec_.file);
+      find_record();
+      break;
+    }
+    case key::kDel:
+      if (!fetch_selected() || !spec_.form) break;
+      call_form(3);
+      if (ACTION == 0) {
+        const int keep = selected_;
+        same_page();
+        selected_ = keep;
+        fields_.set_bar_entry(bar_, keep);
+      }
+      break;
+    case key::kDown:
+      set_next();
+      fill_next();
+      if (found_) {
+        const int shown = static_cast<int>(page_.size());
+        if (shown == fields_.bar_count(bar_)) {
+          screen_.scroll(spec_.page.row, spec_.page.col, count() * rows_per_entry(),
+                         spec_.page.bar_width, rows_per_entry());
+        }
+        show_entry(shown);
+        fields_.set_bar_count(bar_, shown);
+        fields_.set_bar_entry(bar_, shown);
+      }
+      break;
+    case key::kUp:
+      set_previous();
+      fill_previous();
+      if (found_) {
+        const int shown = static_cast<int>(page_.size());
+        if (shown == fields_.bar_count(bar_)) {
+          screen_.scroll(spec_.page.row, spec_.page.col, count() * rows_per_entry(),
+                         spec_.page.bar_width, -rows_per_entry());
+          show_entry(1);
+        } else {
+          for (int i = 1; i <= shown; ++i) show_entry(i);
+        }
+        fields_.set_bar_count(bar_, shown);
+        fields_.set_bar_entry(bar_, 1);
+      }
+      break;
+    case key::kPgDn:
+      set_next();
+      next_page();
+      break;
+    case key::kPgUp:
+      set_previous();
+      previous_page();
+      break;
+    case key::kCtrlPgDn:
+      last_page();
+      fields_.set_bar_entry(bar_, static_cast<int>(page_.size()));
+      break;
+    case key::kCtrlPgUp:
+      first_page();
+      fields_.set_bar_entry(bar_, 1);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Browse::run() {
+  saved_action_ = ACTION;
+  build_fields();
+  rec::keep_key_in_memory(spec_.key, kKeyShareInMemory);
+  if (in_select_mode()) {
+    target_ = rec::pointer(spec_.file);
+    if (target_ == 0) {
+      rec::set_position(spec_.key);
+      if (rec::next(spec_.file)) target_ = rec::pointer(spec_.file);
+    }
+    find_record();
+  } else {
+    first_page();
+  }
+
+  for (;;) {
+    ACTION = saved_action_;
+    put_prefix_back();
+    show_detail();
+    const int completed = fields_.accept();
+    const int key = fields_.last_key();
+    if (completed == 0 && key == key::kCtrlEsc) break;
+    if (completed == 0 && key == key::kCtrlEnter && fields_.current() != bar_) {
+      fields_.take();
+      fields_.complete_from_current();
+      continue;
+    }
+    const int field = completed != 0 ? completed : fields_.current();
+    if (field == 1) {
+      if (key == key::kEsc || !records_) break;
+    } else if (field == locator_stop_) {
+      if (key == key::kEsc) {
+        locator_length_ = 0;
+        std::fill(locator_text_.begin(), locator_text_.end(), ' ');
+        if (has_locator()) show_locator();
+        screen_.cursor_off();
+        fields_.select(1);
+      } else {
+        locator_length_ = 0;
+        if (has_locator()) screen_.cursor_on(spec_.locator.row, spec_.locator.col);
+      }
+    } else if (field == bar_) {
+      if (!bar_field(key)) break;
+    } else if (const int index = field - first_entry_field_;
+               index >= 0 && index < static_cast<int>(spec_.entries_before_list.size())) {
+      const BrowseEntry& e = spec_.entries_before_list[static_cast<std::size_t>(index)];
+      if (e.left) e.left(*this, fields_.changed(field));
+    }
+  }
+  page_.clear();
+  rec::release_key_memory(spec_.key);
+}
+
+}  // namespace
+
+void run_browse(const BrowseSpec& spec) {
+  Browse browse(spec, zt::screen());
+  browse.run();
+}
+
+}  // namespace zt

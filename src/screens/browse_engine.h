@@ -1,0 +1,92 @@
+// The browse-table engine: the records of one file in the order of one key, a page at a time,
+// with a selection bar, a type-ahead locator, and an update form for Ins, Enter and Del (or, in
+// an inquiry browse, reads only). Also the look-up list of a form when called with ACTION 4.
+// An instance is a BrowseSpec of data; run_browse() holds all the behaviour.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "screens/form_engine.h"
+#include "screens/record_access.h"
+#include "screens/screen_layout.h"
+
+namespace zt {
+
+// The characters typed so far, shown at (row, col), `width` wide, copied into `fills` (a key
+// field). width 0: the browse has no locator.
+struct Locator {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+  FieldRef fills = {};
+  int attr = -1;  // -1: the window's colours
+};
+
+// The page area: COUNT entries of `rows_per_entry` screen rows from (row, col); the bar covers
+// `bar_width` columns of an entry's rows.
+struct PageArea {
+  int row = 1;
+  int col = 1;
+  int entries = 1;
+  int rows_per_entry = 1;
+  int bar_width = 1;
+};
+
+// One shown column of an entry: its place within the entry (row 0 is the entry's first row),
+// its width and the field it shows, or a function that works the text out from the record
+// buffer (computed columns).
+struct BrowseColumn {
+  int row = 0;
+  int col = 1;
+  int width = 0;  // 0: the field's width
+  FieldRef field = {};
+  Picture picture = {};
+  std::string (*compute)() = nullptr;
+};
+
+// Fields of the screen between the locator and the list (search entries); `left` runs when the
+// entry completes, with whether the user changed it, and may rebuild the page.
+class BrowseRun;
+struct BrowseEntry {
+  FormField field;
+  void (*left)(BrowseRun& browse, bool changed) = nullptr;
+};
+
+struct BrowseSpec {
+  FileId file;
+  KeyRef key;
+  ScreenLayout layout;
+  Locator locator = {};
+  PageArea page;
+  std::span<const BrowseColumn> columns;
+  std::span<const FieldRef> hidden_keys = {};  // key fields kept in the page table, not shown
+  void (*form)() = nullptr;                    // none: an inquiry browse
+  // Fixed key prefix: the first key field keeps this value (empty: none).
+  std::string_view prefix = {};
+  // Records the list skips (read past in both directions); null: all.
+  bool (*shows)() = nullptr;
+  std::span<const BrowseEntry> entries_before_list = {};
+  // Values shown from the record buffer at the top of every pass of the loop (detail parts).
+  std::span<const ShownField> detail = {};
+};
+
+// Runs the browse until the user leaves it; see the file comment. In select mode (ACTION 4 on
+// entry) Enter returns the record in the buffer and ACTION 0; Esc leaves ACTION at 4.
+void run_browse(const BrowseSpec& spec);
+
+// Page-building operations offered to the functions of an instance's entries.
+class BrowseRun {
+ public:
+  virtual ~BrowseRun() = default;
+  // Positions at the first record whose key is at or after the buffer's key fields (the last
+  // record when none is) and rebuilds the page starting with it, the bar on it.
+  virtual void search_from_buffer() = 0;
+  virtual FieldSet& fields() = 0;
+  // The record of the bar's entry, read into the buffer; false when it has gone.
+  virtual bool fetch_selected() = 0;
+};
+
+}  // namespace zt

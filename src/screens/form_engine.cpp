@@ -1,0 +1,244 @@
+// The update-form loop: the first stop, the data fields with their checks, the last stop that
+// writes by ACTION, and the delete confirmation.
+#include "screens/form_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "screens/work_variables.h"
+#include "services/keys.h"
+#include "services/stop_message.h"
+
+namespace zt {
+namespace {
+
+constexpr int kDuplicateKey = 40;
+
+std::string_view message_for(std::int16_t action) {
+  switch (action) {
+    case 1:
+      return kMessageAdd;
+    case 2:
+      return kMessageChange;
+    case 3:
+      return kMessageDelete;
+    default:
+      return {};
+  }
+}
+
+Binding binding_of(const FormField& f) {
+  if (f.variable) return f.variable();
+  if (f.kind == FormFieldKind::kChoice) {
+    // The list shows texts; the record keeps the chosen option's value.
+    const std::span<const ChoiceOption> options = f.options;
+    const FieldRef field = f.field;
+    return {.get_text =
+                [options, field] {
+                  const std::string value = rec::text(field);
+                  for (const ChoiceOption& o : options)
+                    if (rec::same_text(o.value, value)) return std::string(o.text);
+                  return std::string();
+                },
+            .set_text =
+                [options, field](std::string_view text) {
+                  for (const ChoiceOption& o : options)
+                    if (o.text == text) rec::set_text(field, o.value);
+                }};
+  }
+  return rec::bind(f.field, f.picture);
+}
+
+Picture picture_of(const FormField& f) {
+  return f.picture.width > 0 ? f.picture : rec::default_picture(f.field);
+}
+
+void build_fields(const FormSpec& spec, FieldSet& fields) {
+  fields.add_stop();
+  for (const FormField& f : spec.fields) {
+    switch (f.kind) {
+      case FormFieldKind::kEntry:
+        fields.add_entry({.row = f.row,
+                          .col = f.col,
+                          .picture = picture_of(f),
+                          .attributes = f.attributes,
+                          .help = f.help},
+                         binding_of(f));
+        break;
+      case FormFieldKind::kChoice: {
+        std::vector<ChoiceItem> items;
+        for (const ChoiceOption& o : f.options)
+          items.push_back({.row = o.row, .col = o.col, .text = std::string(o.text)});
+        fields.add_choice(std::move(items), binding_of(f), f.help);
+        break;
+      }
+      case FormFieldKind::kText:
+        fields.add_text({.row = f.row,
+                         .col = f.col,
+                         .rows = f.rows,
+                         .cols = f.cols > 0 ? f.cols : rec::width(f.field),
+                         .attributes = f.attributes,
+                         .help = f.help},
+                        binding_of(f));
+        break;
+    }
+  }
+  fields.add_stop();   // last stop: writes the record
+  fields.add_pause();  // delete confirmation
+}
+
+void show_fixed_values(Screen& screen, const FormSpec& spec) {
+  for (const ShownField& s : spec.shown) screen.show(s.row, s.col, rec::shown(s.field, s.picture));
+}
+
+bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
+  bool ok = true;
+  if (f.range.on) {
+    const double value = rec::number(f.field);
+    ok = value >= f.range.low && value <= f.range.high;
+  }
+  if (ok && f.check) ok = f.check(form);
+  if (!ok) screen.beep();
+  return ok;
+}
+
+// The write at the last stop. Returns true when the form is done.
+bool write_record(const FormSpec& spec, FieldSet& fields) {
+  const std::int16_t action = ACTION;
+  int error = 0;
+  switch (action) {
+    case 1:
+      error = rec::add(spec.file);
+      break;
+    case 2:
+      error = rec::put(spec.file);
+      break;
+    case 3:
+      error = rec::erase(spec.file);
+      break;
+    default:
+      break;
+  }
+  if (error == kDuplicateKey) {
+    MESSAGE = rec::error_text(spec.file);
+    fields.select(2);
+    return false;
+  }
+  if (error != 0) {
+    std::string text = "Error: " + rec::error_text(spec.file) + " " +
+                       error_context(action, rec::file_label(spec.file));
+    if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
+    stop_message(text);
+  }
+  ACTION = 0;
+  return true;
+}
+
+}  // namespace
+
+std::string centred(std::string_view text, int width) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (static_cast<int>(text.size()) > width) text = text.substr(0, static_cast<std::size_t>(width));
+  const std::size_t left = (static_cast<std::size_t>(width) - text.size()) / 2;
+  std::string result(left, ' ');
+  result += text;
+  result.resize(static_cast<std::size_t>(width), ' ');
+  return result;
+}
+
+std::string error_context(std::int16_t action, std::string_view file_label) {
+  switch (action) {
+    case 1:
+      return "Adding to " + std::string(file_label);
+    case 2:
+      return "Changing " + std::string(file_label);
+    case 3:
+      return "Deleting from " + std::string(file_label);
+    default:
+      return std::string(file_label);
+  }
+}
+
+int FormRun::data_index(int field_number) const {
+  const int index = field_number - 2;
+  return index >= 0 && index < static_cast<int>(spec_.fields.size()) ? index : -1;
+}
+
+void run_form(const FormSpec& spec) {
+  Screen& screen = zt::screen();
+  const OpenLayout window(screen, spec.layout);
+  FieldSet fields(screen);
+  fields.set_help(spec.layout.help);
+  if (spec.field_attr != 0 || spec.edit_attr != 0)
+    fields.set_colours(spec.field_attr, spec.edit_attr);
+  build_fields(spec, fields);
+  FormRun form(spec, fields);
+  fields.alert(key::kCtrlEnter);
+  fields.alert(key::kCtrlEsc);
+  for (const FormKey& k : spec.keys) fields.alert(k.key);
+  show_fixed_values(screen, spec);
+  fields.display();
+
+  for (;;) {
+    assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
+    // During a completion pass the message is left alone until the pass stops somewhere.
+    if (!(fields.pass_running() && fields.next_field() > fields.current()))
+      screen.show(spec.message_row, spec.message_col, MESSAGE);
+
+    const int completed = fields.accept();
+    const int key = fields.last_key();
+    if (completed == 0 && key == key::kCtrlEsc) return;
+    MESSAGE = std::string(message_for(ACTION));
+
+    if (completed == 0) {
+      form.set_current(fields.current());
+      if (key == key::kCtrlEnter) {
+        fields.take();
+        fields.complete_from_current();
+        continue;
+      }
+      for (const FormKey& k : spec.keys)
+        if (k.key == key) k.handler(form);
+      continue;
+    }
+
+    form.set_current(completed);
+    if (completed == 1) {
+      if (key == key::kEsc) return;
+      fields.select(ACTION == 3 ? form.confirmation() : form.first_data_field());
+    } else if (const int index = form.data_index(completed); index >= 0) {
+      if (!passes_checks(form, spec.fields[static_cast<std::size_t>(index)], screen))
+        fields.select(completed);
+    } else if (completed == form.last_stop()) {
+      if (write_record(spec, fields)) return;
+    } else if (completed == form.confirmation()) {
+      if (key == key::kEnter || key == key::kCtrlEnter) {
+        fields.select(form.last_stop());
+      } else {
+        screen.beep();
+        fields.select(form.confirmation());
+      }
+    }
+  }
+}
+
+bool look_up(FormRun& form, const LookUp& l) {
+  form.take_all();
+  rec::set_text(l.key_field, rec::text(l.form_field));
+  rec::get_by_key(l.key);
+  const std::int16_t saved = ACTION;
+  ACTION = 4;
+  l.browse();
+  const bool picked = ACTION == 0;
+  if (picked) {
+    for (const LookUpCopy& c : l.copies) rec::copy(c.from, c.to);
+    form.display_all();
+  } else {
+    form.edit_again(form.current());
+  }
+  ACTION = saved;
+  return picked;
+}
+
+}  // namespace zt

@@ -1,0 +1,159 @@
+// The update-form engine: one record of one data file in a window, edited field by field and
+// added, changed or deleted as ACTION asks. A form instance is a FormSpec of data plus named
+// functions for its own checks and keys; run_form() holds all the behaviour.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "screens/record_access.h"
+#include "screens/screen_layout.h"
+#include "services/fields.h"
+#include "services/picture.h"
+
+namespace zt {
+
+class FormRun;
+
+// A field's own check, run when it completes (its value already in the record buffer): false
+// refuses the value; the form beeps and the field is edited again, and a completion pass stops
+// there. A computed field's feeder shows the derived values and returns true.
+using FieldCheck = bool (*)(FormRun& form);
+// A key the form adds to Ctrl-Esc and Ctrl-Enter, handled in whatever field it was pressed.
+using FormKeyHandler = void (*)(FormRun& form);
+
+// Values a numeric field accepts, both limits included.
+struct RangeCheck {
+  bool on = false;
+  double low = 0;
+  double high = 0;
+};
+constexpr RangeCheck range(double low, double high) {
+  return {true, low, high};
+}
+
+// One item of a choice field: the text shown at its position and the value stored.
+struct ChoiceOption {
+  int row = 1;
+  int col = 1;
+  std::string_view text;
+  std::string_view value;
+};
+
+enum class FormFieldKind { kEntry, kChoice, kText };
+
+// One data field of a form, in its order of entry. It edits a record field; `variable` gives a
+// binding for anything else (a work variable, a memo). A text field (memo) is rows x cols.
+struct FormField {
+  int row = 1;
+  int col = 1;
+  FieldRef field = {};
+  Picture picture = {};  // width 0: the record field's own width as text
+  unsigned attributes = 0;
+  std::string_view help = {};
+  FieldCheck check = nullptr;
+  RangeCheck range = {};
+  FormFieldKind kind = FormFieldKind::kEntry;
+  std::span<const ChoiceOption> options = {};
+  int rows = 1;  // text fields
+  int cols = 0;
+  Binding (*variable)() = nullptr;
+};
+
+// A value shown but not edited (display-only forms, totals).
+struct ShownField {
+  int row = 1;
+  int col = 1;
+  FieldRef field = {};
+  Picture picture = {};  // width 0: the field as text at its width
+};
+
+struct FormKey {
+  int key = 0;
+  FormKeyHandler handler = nullptr;
+};
+
+struct FormSpec {
+  FileId file;
+  ScreenLayout layout;
+  int message_row = 1;  // the 30-character MESSAGE field
+  int message_col = 1;
+  std::span<const FormField> fields;
+  std::span<const ShownField> shown = {};
+  std::span<const FormKey> keys = {};
+  // Colours of the entry fields and of the one being edited; 0,0: the window's and inverse.
+  std::uint8_t field_attr = 0;
+  std::uint8_t edit_attr = 0;
+};
+
+inline constexpr int kMessageWidth = 30;
+inline constexpr std::size_t kErrorMessageLength = 32;
+
+// MESSAGE texts by action code (1 add, 2 change, 3 delete).
+inline constexpr std::string_view kMessageAdd = "Record will be Added";
+inline constexpr std::string_view kMessageChange = "Record will be Changed";
+inline constexpr std::string_view kMessageDelete = "Press Enter to Delete";
+
+// `text` centred in `width` characters (cut when longer).
+std::string centred(std::string_view text, int width);
+// "Adding to PHONE", "Changing PHONE", "Deleting from PHONE" for ACTION 1, 2, 3.
+std::string error_context(std::int16_t action, std::string_view file_label);
+
+// Runs the form on the file's record buffer as ACTION says; returns with ACTION 0 when the
+// record was written (or a write error was acknowledged), unchanged when the user gave up.
+void run_form(const FormSpec& spec);
+
+// What a check or a key handler of a form sees while it runs.
+class FormRun {
+ public:
+  FormRun(const FormSpec& spec, FieldSet& fields) : spec_(spec), fields_(fields) {}
+
+  const FormSpec& spec() const { return spec_; }
+  FieldSet& fields() { return fields_; }
+  // Screen field numbers: 1 first stop, 2.. the data fields, then the last stop and the delete
+  // confirmation.
+  int first_data_field() const { return 2; }
+  int last_stop() const { return static_cast<int>(spec_.fields.size()) + 2; }
+  int confirmation() const { return last_stop() + 1; }
+  // The data field (index into spec().fields) of a screen field number, or -1.
+  int data_index(int field_number) const;
+  int field_number(int data_index) const { return data_index + 2; }
+
+  // The field that completed (checks) or was current when the key came (key handlers).
+  int current() const { return current_; }
+  void set_current(int field) { current_ = field; }
+  // Edits `field` next; a running completion pass ends.
+  void edit_again(int field) { fields_.select(field); }
+  // Shows a data field (or all fields) again from its variable.
+  void display(int field) { fields_.display(field, field); }
+  void display_all() { fields_.display(); }
+  void take_all() { fields_.take(); }
+
+ private:
+  const FormSpec& spec_;
+  FieldSet& fields_;
+  int current_ = 1;
+};
+
+// The look-up of a form field in another file through that file's browse in select mode
+// (F2 in a form): takes the fields from the screen, copies the form field into the look-up
+// key field, reads the file by key, calls the browse with ACTION 4 and, when a record was
+// picked, copies its fields into the form's and shows them; otherwise the same field is edited
+// again. ACTION is put back in both cases.
+struct LookUpCopy {
+  FieldRef from;  // in the picked record
+  FieldRef to;    // in the form's record
+};
+struct LookUp {
+  FieldRef form_field;
+  FieldRef key_field;  // in the look-up file
+  KeyRef key;
+  void (*browse)() = nullptr;
+  std::span<const LookUpCopy> copies;
+};
+// Returns true when a record was picked.
+bool look_up(FormRun& form, const LookUp& look_up);
+
+}  // namespace zt

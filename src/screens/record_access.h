@@ -1,0 +1,127 @@
+// The record-file operations the form and browse engines use, in the words of their routines:
+// field values of the shared record buffers as texts, numbers and bindings for screen fields,
+// and the keyed moves of a file. One thin layer, so that the engines read like their routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/field_ref.h"
+#include "data/layouts.h"
+#include "services/fields.h"
+#include "services/picture.h"
+#include "services/record_file.h"
+
+namespace zt::rec {
+
+inline RecordFile& file(FileId id) {
+  return data_file(id);
+}
+inline RecordBuffer& buffer(FileId id) {
+  return data_file(id).buffer();
+}
+
+// --- fields of the record buffers ---
+inline int width(FieldRef f) {
+  return f.width;
+}
+// The field's bytes as stored (the page table keeps them to put a key back).
+std::string raw(FieldRef f);
+void set_raw(FieldRef f, std::string_view bytes);
+inline std::string text(FieldRef f) {
+  return buffer(f.file).text(f);
+}
+inline void set_text(FieldRef f, std::string_view cp437) {
+  buffer(f.file).set_text(f, cp437);
+}
+// `value` blank-padded to the field's width, as a text field would hold it.
+std::string padded(FieldRef f, std::string_view value);
+inline double number(FieldRef f) {
+  return f.is_numeric() ? buffer(f.file).number(f) : parse_number(text(f)).value_or(0.0);
+}
+inline void copy(FieldRef from, FieldRef to) {
+  if (from.is_numeric() && to.is_numeric())
+    buffer(to.file).set_number(to, number(from));
+  else
+    set_text(to, text(from));
+}
+// Texts equal but for blanks on the right.
+bool same_text(std::string_view a, std::string_view b);
+
+// The field as a screen shows it: through `picture` when it has a width, else through the
+// field's own display mask, else as its text.
+std::string shown(FieldRef f, Picture picture = {});
+// The picture a field is edited through when the instance names none: its display mask, or
+// text of its width.
+Picture default_picture(FieldRef f);
+// A screen field's link to a record field: text, number or day by the picture's kind.
+Binding bind(FieldRef f, Picture picture = {});
+
+// --- keyed moves ---
+enum class Fill { kBlanks, kLowest, kHighest };
+void clear(FileId id, Fill fill);
+// At the buffer's key values (and, when not 0, that record among equal ones).
+inline void set_position(const KeyRef& key) {
+  file(key.file).set_position_at(key);
+}
+inline void set_position(const KeyRef& key, std::uint32_t pointer) {
+  if (pointer == 0)
+    file(key.file).set_position_at(key);
+  else
+    file(key.file).set_position_at(key, static_cast<std::int32_t>(pointer));
+}
+inline void set_start(const KeyRef& key) {
+  file(key.file).set_to_start(key);
+}
+inline void set_end(const KeyRef& key) {
+  file(key.file).set_to_end(key);
+}
+// True when a record was read into the buffer.
+inline bool next(FileId id) {
+  return file(id).next() == 0;
+}
+inline bool previous(FileId id) {
+  return file(id).previous() == 0;
+}
+inline void skip_back(FileId id) {
+  file(id).skip_back_one();
+}
+inline bool get_by_pointer(FileId id, std::uint32_t pointer) {
+  return pointer != 0 && file(id).get(static_cast<std::int32_t>(pointer)) == 0;
+}
+inline bool get_by_key(const KeyRef& key) {
+  return file(key.file).get(key) == 0;
+}
+inline void no_current(FileId id) {
+  file(id).no_current_record();
+}
+inline std::uint32_t pointer(FileId id) {
+  return static_cast<std::uint32_t>(file(id).pointer());
+}
+inline void keep_key_in_memory(const KeyRef& key, double share) {
+  file(key.file).keep_in_memory(key, share);
+}
+inline void release_key_memory(const KeyRef& key) {
+  file(key.file).release_memory(key);
+}
+
+// --- writes; each returns the error code ---
+inline int add(FileId id) {
+  return file(id).add();
+}
+inline int put(FileId id) {
+  return file(id).put();
+}
+inline int erase(FileId id) {
+  return file(id).remove();
+}
+inline std::string error_text(FileId id) {
+  return std::string(file(id).error_text());
+}
+// "PHONE" for PHONE.DAT.
+inline std::string_view file_label(FileId id) {
+  return layout_of(id).base_name();
+}
+
+}  // namespace zt::rec

@@ -1,0 +1,41 @@
+// Opening a screen's window and painting its fixed parts.
+#include "screens/screen_layout.h"
+
+namespace zt {
+namespace {
+
+// Code page 437 joints of a single rule meeting a double frame (left, right) or a single one.
+constexpr std::uint8_t kRuleJoinDoubleLeft = 0xC7, kRuleJoinDoubleRight = 0xB6;
+constexpr std::uint8_t kRuleJoinSingleLeft = 0xC3, kRuleJoinSingleRight = 0xB4;
+
+}  // namespace
+
+OpenLayout::OpenLayout(Screen& screen, const ScreenLayout& layout) : screen_(screen) {
+  const WindowSpec& w = layout.window;
+  screen_.open_window(w);
+  screen_.cursor_off();
+  // Texts first: a painted area recolours the texts it covers.
+  for (const ScreenText& text : layout.texts) {
+    if (text.attr < 0)
+      screen_.show(text.row, text.col, text.text, w.attr);
+    else
+      screen_.show(text.row, text.col, text.text, static_cast<std::uint8_t>(text.attr));
+  }
+  for (const PaintedArea& area : layout.painted)
+    screen_.paint(area.row, area.col, area.rows, area.cols, area.attr);
+  for (const RuleLine& rule : layout.rules) {
+    const std::uint8_t attr = rule.attr < 0 ? w.frame_attr : static_cast<std::uint8_t>(rule.attr);
+    screen_.fill(rule.row, 2, 1, w.cols - 2, box::kSingleHorizontal, attr);
+    if (w.frame != Frame::kNone) {
+      const bool dbl = w.frame == Frame::kDouble;
+      screen_.fill(rule.row, 1, 1, 1, dbl ? kRuleJoinDoubleLeft : kRuleJoinSingleLeft, attr);
+      screen_.fill(rule.row, w.cols, 1, 1, dbl ? kRuleJoinDoubleRight : kRuleJoinSingleRight, attr);
+    }
+  }
+}
+
+OpenLayout::~OpenLayout() {
+  screen_.close_window();
+}
+
+}  // namespace zt
