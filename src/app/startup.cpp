@@ -1,0 +1,110 @@
+// Start-up: the screen is cleared, the help file named, the ten files opened in their fixed order
+// (a missing file created, damaged keys rebuilt, anything else a stop message that repeats until
+// the user ends the program), then the main menu runs.
+#include "app/startup.h"
+
+#include <string>
+
+#include "app/procedures.h"
+#include "data/layouts.h"
+#include "services/help.h"
+#include "services/record_file.h"
+#include "services/screen.h"
+#include "services/stop_message.h"
+
+namespace zt {
+namespace {
+
+constexpr std::uint8_t kLightGreyOnBlack = 0x07;
+constexpr std::uint8_t kBlackOnLightGrey = 0x70;
+constexpr int kNoticeRow = 25;
+constexpr std::size_t kScreenWidth = 80;
+
+std::string trimmed(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+// A failure start-up cannot get past: the same message for as long as the user answers Enter.
+[[noreturn]] void stop_for_good(const std::string& message) {
+  for (;;) stop_message(message);
+}
+
+void show_rebuild_notice(Screen& s, const std::string& name) {
+  std::string notice = "REBUILDING KEY FILES FOR " + name;
+  if (notice.size() > kScreenWidth) notice.resize(kScreenWidth);
+  std::string line((kScreenWidth - notice.size()) / 2, ' ');
+  line += notice;
+  line.resize(kScreenWidth, ' ');
+  s.set_colours(kBlackOnLightGrey);
+  s.show(kNoticeRow, 1, line, kBlackOnLightGrey);
+  // Shown now, before the rebuild starts: on a large file it takes a while.
+  s.present();
+}
+
+void clear_rebuild_notice(Screen& s) {
+  s.set_colours(kLightGreyOnBlack);
+  s.blank(kNoticeRow, 1, 1, static_cast<int>(kScreenWidth));
+}
+
+}  // namespace
+
+void G_OPENFILES2(FileId id, const std::filesystem::path& directory) {
+  RecordFile& file = data_file(id);
+  const std::string name = trimmed(file.name());
+  const int code = file.open(directory);
+  if (code == record_error::kNone) return;
+
+  Screen& s = screen();
+  switch (code) {
+    case record_error::kRebuildKeys:
+      show_rebuild_notice(s, name);
+      if (file.rebuild_keys() != record_error::kNone) {
+        stop_for_good("Cannot Build " + name + " - Error: " + std::string(file.error_text()));
+      }
+      clear_rebuild_notice(s);
+      return;
+    case record_error::kFileNotFound:
+      if (file.create(directory) != record_error::kNone) {
+        stop_for_good("Cannot Create " + name + " - Error: " + std::string(file.error_text()));
+      }
+      return;
+    case record_error::kMemoNotFound:
+      stop_for_good("Cannot Open Memo File for " + name + std::string(file.error_text()));
+    default:
+      stop_for_good("Cannot Open " + name + " - Error: " + std::string(file.error_text()));
+  }
+}
+
+void G_OPENFILES(const std::filesystem::path& directory) {
+  for (FileId id : kOpeningOrder) G_OPENFILES2(id, directory);
+  screen().clear();
+}
+
+void ZORVANTE(const std::filesystem::path& directory) {
+  Screen& s = screen();
+  s.set_colours(kLightGreyOnBlack);
+  s.clear();
+  set_help_file((directory / "ZORVANTE.HLP").string());
+  G_OPENFILES(directory);
+  s.reset_colours();
+  find_procedure("MAIN_MENU")();
+}
+
+int run_program(const std::filesystem::path& directory) {
+  try {
+    ZORVANTE(directory);
+  } catch (const ProgramEnd& end) {
+    close_data_files();
+    return end.status();
+  } catch (...) {
+    close_data_files();
+    throw;
+  }
+  close_data_files();
+  return 0;
+}
+
+void close_data_files() { close_all_data_files(); }
+
+}  // namespace zt

@@ -1,0 +1,82 @@
+// The scenario fixture: one temporary working directory per scenario, opened by the start-up code.
+#include "tests/support/scenario.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "app/procedures.h"
+#include "app/startup.h"
+#include "services/day_number.h"
+#include "services/help.h"
+#include "services/stop_message.h"
+
+namespace zt::test {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path make_temporary_directory() {
+  std::string pattern = (fs::temp_directory_path() / "zt-scenario-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+Scenario::Scenario() : Scenario(Options{}) {}
+
+Scenario::Scenario(const Options& options)
+    : dir_(make_temporary_directory()),
+      clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
+      console_(clock_),
+      screen_(std::make_unique<Screen>(console_, clock_)) {
+  install_screen(screen_.get());
+  fs::copy_file(ZT_HELP_FILE, dir_ / "ZORVANTE.HLP");
+  if (options.prepare) options.prepare(dir_);
+  set_help_file((dir_ / "ZORVANTE.HLP").string());
+  if (options.open_files) G_OPENFILES(dir_);
+}
+
+Scenario::~Scenario() {
+  close_data_files();
+  install_screen(nullptr);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
+}
+
+Scenario& Scenario::keys(std::initializer_list<int> codes) {
+  console_.keys(codes);
+  return *this;
+}
+
+Scenario& Scenario::type(std::string_view text) {
+  console_.type(text);
+  return *this;
+}
+
+Scenario& Scenario::pause(int hundredths) {
+  console_.pause(hundredths);
+  return *this;
+}
+
+bool Scenario::run(const std::function<void()>& procedure) {
+  try {
+    procedure();
+    return true;
+  } catch (const ScriptExhausted&) {
+    return false;
+  }
+}
+
+bool Scenario::run(std::string_view procedure_name) {
+  Procedure procedure = find_procedure(procedure_name);
+  if (procedure == nullptr) throw std::invalid_argument("no such procedure");
+  return run([procedure] { procedure(); });
+}
+
+bool Scenario::shows(std::string_view needle) const {
+  return console_.text().find(needle) != std::string::npos;
+}
+
+}  // namespace zt::test
