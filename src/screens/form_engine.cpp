@@ -130,6 +130,7 @@ bool write_record(const FormSpec& spec, FieldSet& fields) {
     if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
     stop_message(text);
   }
+  if (spec.after_write) spec.after_write(action, error);
   ACTION = 0;
   return true;
 }
