@@ -1,0 +1,185 @@
+// The steps every report takes, in order: printer check, remember the current record, reset
+// the output, position, header, details with the keyboard check, closing, footer, put back.
+#include "screens/report_engine.h"
+
+#include <set>
+
+#include "screens/waiting.h"
+#include "screens/work_variables.h"
+#include "services/clock.h"
+#include "services/day_number.h"
+#include "services/keys.h"
+#include "services/printer_status.h"
+#include "services/stop_message.h"
+
+namespace zt {
+namespace {
+
+// Malformed port map lines are told once per run each, not at every report.
+void report_port_map_problems(Screen& screen) {
+  static std::set<std::string> told;
+  for (const PortMapProblem& problem : load_port_map().problems) {
+    const std::string text = problem.describe();
+    if (told.insert(text).second) stop_message(screen, text);
+  }
+}
+
+class ReportRun {
+ public:
+  ReportRun(const ReportSpec& spec, ReportContext& context)
+      : spec_(spec), screen_(context.screen), printing_(context.printing), data_(context.data) {}
+
+  ReportOutcome run() {
+    report_port_map_problems(screen_);
+    // 1. The printer must be able to take output before anything is touched.
+    while (READY(data_.printer_port()) == 0) {
+      ACTION = 2;
+      WAITING(screen_, data_);
+      if (ACTION != 0) return ReportOutcome::kGaveUp;
+    }
+    port_ = data_.printer_port();
+    // 2-3. What the caller had in the buffer comes back at the end.
+    saved_position_ = data_.position();
+    saved_buffer_ = data_.save_buffer();
+    data_.clear_to_lowest();
+    // 4. The reset: a one-band report of a carriage return on the main report's device.
+    printing_.open(spec_.names_device ? std::string_view(RPT_DEVICE) : std::string_view(), port_,
+                   "");
+    printing_.print("\r");
+    printing_.close("\r");
+    // 5.
+    data_.start(spec_.key);
+    bool done = !read_on();
+    // 6-8.
+    stamp_moment();
+    if (spec_.names_device && !RPT_DEVICE.starts_with("+")) {
+      RPT_DEVICE.insert(0, "+");
+      marked_device_ = true;
+    }
+    printing_.open(spec_.names_device ? std::string_view(RPT_DEVICE) : std::string_view(), port_,
+                   render(spec_.header));
+    count();
+    const bool breaks = spec_.break_field.is_set();
+    if (breaks) start_group();
+    // 9.
+    std::int32_t last_printed = 0;
+    while (!done) {
+      last_printed = data_.position();
+      if (spec_.before_detail) spec_.before_detail(data_);
+      print(spec_.detail);
+      if (stopped_by_keyboard()) return stop();
+      done = !read_on();
+      stamp_moment();
+      if (breaks && !done && std::string(data_.text(spec_.break_field)) != group_value_) {
+        end_group(last_printed);
+        start_group();
+      }
+    }
+    // 10.
+    if (breaks) end_group(last_printed);
+    print(spec_.closing);
+    if (stopped_by_keyboard()) return stop();
+    finish();
+    return ReportOutcome::kPrinted;
+  }
+
+ private:
+  // Reads records until one passes the selection (it stays in the buffer); false at the end.
+  bool read_on() {
+    while (data_.next()) {
+      if (!spec_.selected || spec_.selected(data_)) return true;
+    }
+    return false;
+  }
+
+  void stamp_moment() {
+    Clock& clock = screen_.clock();
+    moment_.time = format_time_hhmm(clock.time_of_day());
+    moment_.date = format_date(clock.today(), DateForm::kLongYear);
+  }
+
+  std::string render(const Band& band) {
+    moment_.page = RPT_PAGE;
+    std::string text;
+    render_band(band, data_, moment_, text);
+    return text;
+  }
+
+  void print(const Band& band) {
+    band_text_.clear();
+    moment_.page = RPT_PAGE;
+    render_band(band, data_, moment_, band_text_);
+    printing_.print(band_text_);
+    count();
+  }
+
+  void count() {
+    RPT_PAGE = static_cast<std::int16_t>(printing_.page());
+    RPT_LINE = static_cast<std::int16_t>(printing_.line());
+  }
+
+  void start_group() {
+    print(spec_.group_header);
+    group_value_ = data_.text(spec_.break_field);
+  }
+
+  // The group footer prints from the group's last record; the buffer then holds the first
+  // record of the next group again.
+  void end_group(std::int32_t last_printed) {
+    const std::int32_t next_group = data_.position();
+    if (last_printed != 0) data_.reread(last_printed);
+    print(spec_.group_footer);
+    if (next_group != 0 && last_printed != 0) data_.reread(next_group);
+  }
+
+  // Takes every waiting key; Ctrl-Esc among them stops the report, the others are dropped.
+  bool stopped_by_keyboard() {
+    bool stop = false;
+    while (screen_.waiting_key() != key::kNone) {
+      if (screen_.wait_key() == key::kCtrlEsc) stop = true;
+      if (stop) break;
+    }
+    return stop;
+  }
+
+  ReportOutcome stop() {
+    finish();
+    return ReportOutcome::kStopped;
+  }
+
+  void finish() {
+    if (marked_device_) RPT_DEVICE.erase(0, 1);
+    moment_.page = RPT_PAGE;
+    std::string footer;
+    render_band(spec_.footer, data_, moment_, footer);
+    printing_.close(footer);
+    count();
+    data_.restore_buffer(saved_buffer_, saved_position_);
+    if (!printing_.finish()) stop_message(screen_, "Printing failed: " + printing_.error());
+  }
+
+  const ReportSpec& spec_;
+  Screen& screen_;
+  PrintingService& printing_;
+  ReportData& data_;
+  std::string port_;
+  std::int32_t saved_position_ = 0;
+  std::string saved_buffer_;
+  bool marked_device_ = false;
+  PrintingMoment moment_;
+  std::string group_value_;
+  std::string band_text_;
+};
+
+}  // namespace
+
+ReportOutcome run_report(const ReportSpec& spec, ReportContext& context) {
+  return ReportRun(spec, context).run();
+}
+
+PrintingService& report_printing() {
+  static PrintingService printing;
+  return printing;
+}
+
+}  // namespace zt

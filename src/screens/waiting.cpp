@@ -1,0 +1,46 @@
+// The printer-not-ready prompt: a settings form reduced to one pause at the end of its
+// sentence; completing it rewrites the settings record as it stands.
+#include "screens/waiting.h"
+
+#include "screens/screen_layout.h"
+#include "screens/work_variables.h"
+#include "services/help.h"
+#include "services/keys.h"
+#include "services/stop_message.h"
+
+namespace zt {
+namespace {
+
+constexpr ScreenText kWaitingTexts[] = {{2, 3, kPrinterNotReady}};
+constexpr ScreenLayout kWaitingLayout{
+    .window = {.rows = 3, .cols = 45, .attr = 0x6F, .frame = Frame::kDouble, .frame_attr = 0x6E},
+    .help = {},
+    .texts = kWaitingTexts,
+};
+constexpr int kPromptRow = 2;
+constexpr int kPromptCol = 43;
+
+}  // namespace
+
+void WAITING(Screen& screen, ReportData& data) {
+  OpenLayout window(screen, kWaitingLayout);
+  screen.show(kPromptRow, kPromptCol, ".");
+  for (;;) {
+    screen.cursor_on(kPromptRow, kPromptCol);
+    const int key = screen.wait_key();
+    if (key == key::kEsc || key == key::kCtrlEsc) return;
+    if (key == key::kEnter || key == key::kCtrlEnter) break;
+    if (key == key::kF1 || key == key::kShiftF1) {
+      show_help(screen, kWaitingLayout.help);
+      continue;
+    }
+    screen.beep();
+  }
+  screen.cursor_off();
+  if (const std::string error = data.rewrite_settings(); !error.empty()) {
+    stop_message(screen, "Error: " + error + " Changing SPECFILE");
+  }
+  ACTION = 0;
+}
+
+}  // namespace zt
