@@ -1,0 +1,85 @@
+// MEMBER_MAINT and MEMBER_INQ: the two lists of the programmes by name. Both keep FFC:TYPE in
+// their page table, so that positioning by the name key uses both of its parts.
+#include "members/members.h"
+#include "screens/browse_engine.h"
+
+namespace zt {
+namespace {
+
+constexpr std::uint8_t kYellowOnBlack = 0x0E;
+constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+constexpr std::uint8_t kLightGreen = 0x0A;
+constexpr std::uint8_t kLightGrey = 0x07;
+
+constexpr BrowseColumn kColumns[] = {
+    // entry row  col  width  field
+    {0, 4, 20, FFC::DESC},
+    {0, 26, 23, FFC::MEMBER_NO},
+};
+constexpr FieldRef kHiddenKeys[] = {FFC::TYPE};
+
+// --- MEMBER_MAINT ---
+
+// clang-format off
+constexpr ScreenText kMaintTexts[] = {
+    // row col  text                                            attr
+    { 2, 21, "ZORVAN-TELI",                                     kLightGreen},
+    { 3, 16, "MEMBERSHIP MAINTENANCE",                          kLightGreen},
+    {21,  5, "(INS to add, DEL to delete, ENTER to change)",   kLightGreen},
+};
+// clang-format on
+
+constexpr BrowseSpec kMemberMaint = {
+    .file = FileId::FFCLUBS,
+    .key = FFC::DESC_KEY,
+    .layout = {.window = {.rows = 22,
+                          .cols = 51,
+                          .attr = kYellowOnBlack,
+                          .frame = Frame::kDouble,
+                          .frame_attr = kWhiteOnBlack},
+               .help = "TABLE",
+               .texts = kMaintTexts},
+    .locator = {.row = 4, .col = 4, .width = 20, .fills = FFC::DESC},
+    .page = {.row = 5, .col = 3, .entries = 16, .rows_per_entry = 1, .bar_width = 47},
+    .columns = kColumns,
+    .hidden_keys = kHiddenKeys,
+    .form = FF_MEM,
+};
+
+// --- MEMBER_INQ ---
+
+// clang-format off
+constexpr ScreenText kInqTexts[] = {
+    { 2, 21, "ZORVAN-TELI",          kLightGreen},
+    { 3, 16, "MEMBERSHIP INQUIRIES", kLightGreen},
+    { 4,  4, "Program: ",            kLightGrey},
+};
+// clang-format on
+
+constexpr BrowseSpec kMemberInq = {
+    .file = FileId::FFCLUBS,
+    .key = FFC::DESC_KEY,
+    .layout = {.window = {.rows = 16,
+                          .cols = 50,
+                          .attr = kYellowOnBlack,
+                          .frame = Frame::kDouble,
+                          .frame_attr = kWhiteOnBlack},
+               .help = "MEMBER",
+               .texts = kInqTexts},
+    .locator = {.row = 4, .col = 13, .width = 20, .fills = FFC::DESC, .attr = kLightGrey},
+    .page = {.row = 5, .col = 3, .entries = 11, .rows_per_entry = 1, .bar_width = 46},
+    .columns = kColumns,
+    .hidden_keys = kHiddenKeys,
+    .form = MEM_INQ,
+};
+
+}  // namespace
+
+void MEMBER_MAINT() {
+  run_browse(kMemberMaint);
+}
+void MEMBER_INQ() {
+  run_browse(kMemberInq);
+}
+
+}  // namespace zt

@@ -1,0 +1,21 @@
+// The membership and travel-log procedures: the programme lists and their forms, and the flight
+// log whose form credits a flight's points to its programme.
+#pragma once
+
+namespace zt {
+
+// The list of programmes by name; Ins, Enter and Del go through FF_MEM. With ACTION 4 on entry
+// it is the travel log's programme look-up: Enter picks the highlighted programme.
+void MEMBER_MAINT();
+// The update form of one membership, by ACTION (1 add, 2 change, 3 delete).
+void FF_MEM();
+// The programmes for reading; Enter shows one through MEM_INQ.
+void MEMBER_INQ();
+// Every field of one membership, display only; refuses adding and deleting with three beeps.
+void MEM_INQ();
+// The flights by date; Ins, Enter and Del go through LOGMAINT.
+void TRAVLOG();
+// The update form of one flight, with the F2 look-ups and the balance update.
+void LOGMAINT();
+
+}  // namespace zt

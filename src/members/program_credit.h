@@ -1,0 +1,53 @@
+// The travel log's balance update: which programme a flight credits, the credit worked out
+// whenever the balance question is left, and the programme rewritten only once the flight
+// itself is in the log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zt {
+
+// The programme credited is the one picked with F2 in this form (while the flight still names
+// it), or else the programme whose FFC:DESC equals LOG:AIRLINE, an airline programme first.
+// Whatever else the FFCLUBS.DAT buffer happens to hold is never credited.
+class ProgramCredit {
+ public:
+  enum class Outcome {
+    kCredited,     // "Y": the new balance is in FFC:BALANCE and LOG:POINTS, written on save
+    kNotCredited,  // "N": LOG:POINTS holds the programme's balance as it stands
+    kNoProgram,    // no programme to credit: LOG:POINTS is left as it was
+    kBalanceFull,  // "Y" would take the balance past 9,999,999: nothing changed
+  };
+
+  // A new form: nothing picked, nothing due.
+  void reset() { *this = ProgramCredit(); }
+  // The programme (its record number) the user picked with F2.
+  void picked(std::uint32_t program) { picked_ = program; }
+
+  // Leaving the balance question, from the flight in the LOG.DAT buffer. The programme is read
+  // afresh every time, so passing the question again with "Y" replaces the earlier credit
+  // instead of adding to it: a flight is credited once per save.
+  Outcome answer(bool update_balance);
+
+  // After the flight was saved: rewrites the programme with its new balance when a credit is
+  // due. Returns 0, or the record-file error code of the failed read or rewrite.
+  int save();
+
+  bool credit_due() const { return due_; }
+  // "Y" was answered but there was no programme to credit.
+  bool nothing_to_credit() const { return nothing_to_credit_; }
+  // For the stop message when nothing could be credited.
+  static std::string nothing_credited_message(std::string_view airline);
+
+ private:
+  std::uint32_t program_for_flight() const;
+
+  std::uint32_t picked_ = 0;
+  std::uint32_t program_ = 0;
+  std::int64_t new_balance_ = 0;
+  bool due_ = false;
+  bool nothing_to_credit_ = false;
+};
+
+}  // namespace zt

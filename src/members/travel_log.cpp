@@ -1,0 +1,55 @@
+// TRAVLOG: the flights of the travel log by date, oldest first, without a locator.
+#include "members/members.h"
+#include "screens/browse_engine.h"
+#include "screens/work_variables.h"
+
+namespace zt {
+namespace {
+
+constexpr std::uint8_t kYellowOnBlack = 0x0E;
+constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+constexpr std::uint8_t kLightGreen = 0x0A;
+
+constexpr std::string_view kHelpLine = "       (Press F1 for Help)        ";
+constexpr std::size_t kMenuLineWidth = 32;
+
+// clang-format off
+constexpr ScreenText kTexts[] = {
+    // row col  text                             attr
+    { 2, 22, "ZORVAN-TELI",                      kLightGreen},
+    { 3, 22, "TRAVEL  LOG",                      kLightGreen},
+    {20, 14, "(INS to add, DEL to delete,",      kLightGreen},
+    {21, 13, "ENTER to select, ESC to exit)",    kLightGreen},
+};
+
+constexpr BrowseColumn kColumns[] = {
+    // entry row  col  width  field
+    {0,  3,  8, LOG::DATE, date_picture("m/dd/yy")},
+    {0, 13, 19, LOG::FROM_CITY},
+    {0, 33, 19, LOG::TO_CITY},
+};
+// clang-format on
+
+constexpr BrowseSpec kTravelLog = {
+    .file = FileId::LOG,
+    .key = LOG::DATE_KEY,
+    .layout = {.window = {.rows = 22,
+                          .cols = 53,
+                          .attr = kYellowOnBlack,
+                          .frame = Frame::kDouble,
+                          .frame_attr = kWhiteOnBlack},
+               .help = "TABLE",
+               .texts = kTexts},
+    .page = {.row = 5, .col = 2, .entries = 15, .rows_per_entry = 1, .bar_width = 51},
+    .columns = kColumns,
+    .form = LOGMAINT,
+};
+
+}  // namespace
+
+void TRAVLOG() {
+  assign_fixed(MENU_LINE, kHelpLine, kMenuLineWidth);
+  run_browse(kTravelLog);
+}
+
+}  // namespace zt

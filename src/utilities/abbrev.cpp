@@ -1,0 +1,77 @@
+// ABBREV: the airports of CITY.DAT in the order of CIT:RATING_KEY, one a page. The key also
+// holds hotels and restaurants, whose rating sits where an airport keeps its abbreviation;
+// the list reads past them in both directions.
+#include "utilities/abbrev.h"
+
+#include "data/city_record_types.h"
+#include "screens/browse_engine.h"
+
+namespace zt {
+namespace {
+
+constexpr std::uint8_t kYellowOnBlack = 0x0E;
+constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+constexpr std::uint8_t kLightGreen = 0x0A;
+constexpr std::uint8_t kLightGrey = 0x07;
+
+constexpr std::string_view kRule =
+    "------------------------------------------------------------";  // 60
+
+// clang-format off
+constexpr PaintedArea kPainted[] = {
+    // row col rows cols attr
+    { 2, 27, 1, 28, kLightGreen},
+};
+constexpr ScreenText kTexts[] = {
+    // row col  text                       attr
+    { 2, 29, "ZORVAN-TELI"},
+    { 3, 28, "AIRPORT  DATA"},
+    { 5,  4, "Look up Abbreviation: ",     kLightGrey},
+    { 6,  4, kRule},
+    {11,  4, kRule},
+};
+
+// Drawn in this order: the abbreviation covers the sixth character of the country.
+constexpr BrowseColumn kColumns[] = {
+    // entry row  col  width  field
+    {0,  4, 19, CIT::CITY},
+    {0, 24, 19, CIT::BASE_DESC},
+    {0, 44,  2, CIT::STATE},
+    {0, 48,  6, CIT::COUNTRY},
+    {0, 53,  3, CIT::RATING},
+    {1,  4, 60, CIT::DESC1},
+    {2,  4, 60, CIT::DESC2},
+    {3,  4, 60, CIT::DESC3},
+};
+// clang-format on
+constexpr FieldRef kHiddenKeys[] = {CIT::PRICE};
+
+bool is_airport() {
+  return rec::text(CIT::TYPE) == CIT::kAirport;
+}
+
+constexpr BrowseSpec kAirports = {
+    .file = FileId::CITY,
+    .key = CIT::RATING_KEY,
+    .layout = {.window = {.rows = 12,
+                          .cols = 66,
+                          .attr = kYellowOnBlack,
+                          .frame = Frame::kDouble,
+                          .frame_attr = kWhiteOnBlack},
+               .help = "AIR_ABR",
+               .painted = kPainted,
+               .texts = kTexts},
+    .locator = {.row = 5, .col = 26, .width = 3, .fills = CIT::RATING},
+    .page = {.row = 7, .col = 3, .entries = 1, .rows_per_entry = 4, .bar_width = 62},
+    .columns = kColumns,
+    .hidden_keys = kHiddenKeys,
+    .shows = is_airport,
+};
+
+}  // namespace
+
+void ABBREV() {
+  run_browse(kAirports);
+}
+
+}  // namespace zt
