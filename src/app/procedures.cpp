@@ -3,6 +3,9 @@
 #include "app/procedures.h"
 
 #include "app/menu_engine.h"
+#include "members/members.h"
+#include "utilities/abbrev.h"
+#include "utilities/distances.h"
 
 namespace zt {
 namespace {
@@ -35,7 +38,7 @@ constexpr ProcedureEntry kProcedures[] = {
     {"STATE",        not_built_yet}, {"COUNTRY",      not_built_yet}, {"USR_CITY_TAB", not_built_yet},
     {"CITY_RPT",     not_built_yet},
     // memberships and travel log
-    {"MEMBER_INQ",   not_built_yet}, {"MEMBER_MAINT", not_built_yet}, {"TRAVLOG",      not_built_yet},
+    {"MEMBER_INQ",   MEMBER_INQ},    {"MEMBER_MAINT", MEMBER_MAINT},  {"TRAVLOG",      TRAVLOG},
     {"FF_RPT",       not_built_yet}, {"LOG_RPT",      not_built_yet},
     // partnerships
     {"FF_X_MAIN",    not_built_yet}, {"AIRX",         not_built_yet}, {"CARX",         not_built_yet},
@@ -50,8 +53,8 @@ constexpr ProcedureEntry kProcedures[] = {
     {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
     {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
     // utilities
-    {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       not_built_yet},
-    {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     not_built_yet}, {"ABBREV_DIS",   not_built_yet},
+    {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
+    {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
     {"UPD_SPECFILE", not_built_yet},
     // master data
     {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},
