@@ -1,0 +1,89 @@
+// Report data over the record-file service: the report file's buffer and keyed reads, and the
+// settings record of SPECFILE.DAT.
+#include "screens/report_records.h"
+
+#include <cstring>
+
+#include "data/layouts.h"
+#include "data/record_buffer.h"
+#include "services/record_file.h"
+
+namespace zt {
+
+std::string_view RecordReportData::text(const FieldRef& field) {
+  RecordBuffer& buffer = record_buffer(field.file);
+  if (field.type == FieldType::kText || field.type == FieldType::kDateText) {
+    // Text fields are stored as their printed bytes: no copy for the listing's bulk.
+    const auto bytes = buffer.bytes().subspan(field.offset, field.width);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
+  scratch_ = buffer.text(field);
+  return scratch_;
+}
+
+double RecordReportData::number(const FieldRef& field) {
+  const RecordBuffer& buffer = record_buffer(field.file);
+  if (field.type == FieldType::kLong) return buffer.long_value(field);
+  return buffer.number(field);
+}
+
+std::int32_t RecordReportData::position() {
+  return data_file(file_).pointer();
+}
+
+void RecordReportData::clear_to_lowest() {
+  data_file(file_).clear(Fill::kLowest);
+}
+
+void RecordReportData::start(const KeyRef& key) {
+  key_ = key;
+  data_file(file_).set_to_start(key);
+}
+
+bool RecordReportData::next() {
+  return data_file(file_).next() == 0;
+}
+
+void RecordReportData::reread(std::int32_t position) {
+  RecordFile& file = data_file(file_);
+  if (file.get(position) != 0) return;
+  // Puts the key order just before the record, then past it, so that next() goes on after it.
+  file.set_position_at(key_, position);
+  file.next();
+}
+
+std::string RecordReportData::save_buffer() {
+  const auto bytes = data_file(file_).buffer().bytes();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void RecordReportData::restore_buffer(const std::string& saved, std::int32_t position) {
+  RecordFile& file = data_file(file_);
+  if (position != 0 && file.get(position) == 0) return;
+  auto bytes = file.buffer().bytes();
+  std::memcpy(bytes.data(), saved.data(), std::min(saved.size(), bytes.size()));
+  file.no_current_record();
+}
+
+std::string RecordReportData::printer_port() {
+  return record_buffer(FileId::SPECFILE).text(SPC::PRINTER);
+}
+
+std::string RecordReportData::rewrite_settings() {
+  RecordFile& settings = data_file(FileId::SPECFILE);
+  if (settings.pointer() == 0) {
+    // The buffer holds the settings as they are; put() needs the record made current.
+    const RecordBuffer::Image held = settings.buffer().snapshot();
+    if (settings.get(SPC::kSettingsRecord) == 0) settings.buffer().restore(held);
+  }
+  if (settings.put() == 0) return {};
+  return std::string(settings.error_text());
+}
+
+ReportOutcome run_report_on_file(const ReportSpec& spec) {
+  RecordReportData data(spec.key.file);
+  ReportContext context{screen(), report_printing(), data};
+  return run_report(spec, context);
+}
+
+}  // namespace zt

@@ -1,0 +1,35 @@
+// A report's file and the settings as the record-file service holds them: the ReportData the
+// report procedures of the program run on.
+#pragma once
+
+#include "data/field_ref.h"
+#include "screens/report_engine.h"
+
+namespace zt {
+
+class RecordReportData : public ReportData {
+ public:
+  explicit RecordReportData(FileId file) : file_(file) {}
+
+  std::string_view text(const FieldRef& field) override;
+  double number(const FieldRef& field) override;
+  std::int32_t position() override;
+  void clear_to_lowest() override;
+  void start(const KeyRef& key) override;
+  bool next() override;
+  void reread(std::int32_t position) override;
+  std::string save_buffer() override;
+  void restore_buffer(const std::string& saved, std::int32_t position) override;
+  std::string printer_port() override;
+  std::string rewrite_settings() override;
+
+ private:
+  FileId file_;
+  KeyRef key_;
+  std::string scratch_;
+};
+
+// Runs a report of the program on its file through the run's screen and printing service.
+ReportOutcome run_report_on_file(const ReportSpec& spec);
+
+}  // namespace zt
