@@ -227,7 +227,9 @@ void run_form(const FormSpec& spec) {
 bool look_up(FormRun& form, const LookUp& l) {
   form.take_all();
   rec::set_text(l.key_field, rec::text(l.form_field));
-  rec::get_by_key(l.key);
+  // A failed read leaves no current record, so the list opens where the typed value would be
+  // rather than at whatever record the file read last.
+  if (!rec::get_by_key(l.key)) rec::no_current(l.key.file);
   const std::int16_t saved = ACTION;
   ACTION = 4;
   l.browse();
