@@ -1,0 +1,340 @@
+// The record-file operations on real files in a temporary folder: key orders, positioning
+// among equal keys, stepping across both ends, writes, the memo and key rebuild.
+#include "services/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "services/day_number.h"
+#include "temp_folder.h"
+
+namespace zt {
+namespace {
+
+namespace err = record_error;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { close_all_data_files(); }
+
+  RecordFile& created(FileId id) {
+    RecordFile& file = data_file(id);
+    EXPECT_EQ(file.create(folder_.path()), 0) << file.error_text();
+    return file;
+  }
+
+  // Reads the whole file in the key's order, one text of `field` per record.
+  static std::vector<std::string> in_order(RecordFile& file, const KeyRef& key,
+                                           const FieldRef& field, int direction = +1) {
+    std::vector<std::string> seen;
+    file.set_position(key);
+    while ((direction > 0 ? file.next() : file.previous()) == 0)
+      seen.push_back(file.buffer().trimmed(field));
+    EXPECT_EQ(file.error_code(), err::kRecordNotAvailable);
+    return seen;
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(RecordFileTest, KeyOrderEdgeCases) {
+  RecordFile& exp = created(FileId::EXPENSE);
+  for (const char* week : {" 2/04/1995", " 1/07/1996", "12/01/1994", " 1/07/1995"}) {
+    exp.clear();
+    exp.buffer().set_text(EXP::WEEK_OF, week);
+    ASSERT_EQ(exp.add(), 0);
+  }
+  // Date texts order as text: month first, then day, then year.
+  EXPECT_EQ(in_order(exp, EXP::WEEK_KEY, EXP::WEEK_OF),
+            (std::vector<std::string>{" 1/07/1995", " 1/07/1996", " 2/04/1995", "12/01/1994"}));
+
+  RecordFile& city = created(FileId::CITY);
+  for (const char* name : {"bos", "BOS", "Albany", "boston"}) {
+    city.clear();
+    city.buffer().set_text(CIT::TYPE, "C ");
+    city.buffer().set_text(CIT::CITY, name);
+    ASSERT_EQ(city.add(), 0);
+  }
+  // Case-insensitive: 'bos' and 'BOS' are equal, kept in the order they were added.
+  EXPECT_EQ(in_order(city, CIT::CITY_KEY, CIT::CITY),
+            (std::vector<std::string>{"Albany", "bos", "BOS", "boston"}));
+  // Case-sensitive: upper case first, the two spellings distinct neighbours.
+  EXPECT_EQ(in_order(city, CIT::TYPE_KEY, CIT::CITY),
+            (std::vector<std::string>{"Albany", "BOS", "bos", "boston"}));
+  city.clear();
+  city.buffer().set_text(CIT::TYPE, "C ");
+  city.buffer().set_text(CIT::CITY, "BOSTON");
+  ASSERT_EQ(city.get(CIT::TYPE_KEY), err::kRecordNotFound);
+  ASSERT_EQ(city.get(CIT::CITY_KEY), 0);
+  EXPECT_EQ(city.buffer().trimmed(CIT::CITY), "boston");
+
+  RecordFile& ffc = created(FileId::FFCLUBS);
+  RecordFile& log = created(FileId::LOG);
+  for (double balance : {5.0, -3.0, 0.0, -20.0}) {
+    log.clear();
+    log.buffer().set_number(LOG::DATE, day_number(1995, 7, 4) + balance);
+    log.buffer().set_number(LOG::MILES, balance);
+    ASSERT_EQ(log.add(), 0);
+  }
+  EXPECT_EQ(in_order(log, LOG::DATE_KEY, LOG::MILES),
+            (std::vector<std::string>{"-20", "-3", "0", "5"}));
+  (void)ffc;
+
+  RecordFile& tsk = created(FileId::TSKFILE);
+  for (double hours : {1.5, -0.25, 0.0}) {
+    tsk.clear();
+    tsk.buffer().set_number(TSK::EST_TIME, hours);
+    ASSERT_EQ(tsk.add(), 0);
+  }
+  // A blank DONE is lowest; then numbers by value, negative first.
+  tsk.clear();
+  tsk.buffer().set_text(TSK::DONE, "Y");
+  ASSERT_EQ(tsk.add(), 0);
+  EXPECT_EQ(in_order(tsk, TSK::STATUS_KEY, TSK::EST_TIME),
+            (std::vector<std::string>{"-0.25", "0.00", "1.50", "0.00"}));
+}
+
+TEST_F(RecordFileTest, UniqueKeyRefusesEqualPairInAnyCase) {
+  RecordFile& mil = created(FileId::MILEAGE);
+  auto pair = [&](const char* from_city, const char* from, const char* to) {
+    mil.clear();
+    mil.buffer().set_text(MIL::FROM_CITY, from_city);
+    mil.buffer().set_text(MIL::TO_CITY, "New York");
+    mil.buffer().set_text(MIL::FROM_ABBR, from);
+    mil.buffer().set_text(MIL::TO_ABBR, to);
+    return mil.add();
+  };
+  ASSERT_EQ(pair("Boston", "BOS", "JFK"), 0);
+  EXPECT_EQ(pair("Boston", "bos", "jfk"), err::kDuplicateKey);
+  EXPECT_EQ(mil.error_text(), "CREATES DUPLICATE KEY");
+  EXPECT_EQ(pair("Boston", "BOS", "LGA"), 0) << "same city pair, other abbreviations";
+  EXPECT_EQ(mil.count(), 2);
+  // A put that moves a record onto an existing pair is refused the same way.
+  ASSERT_EQ(mil.get(mil.pointer()), 0);
+  mil.buffer().set_text(MIL::TO_ABBR, "Jfk");
+  EXPECT_EQ(mil.put(), err::kDuplicateKey);
+  mil.buffer().set_text(MIL::TO_ABBR, "EWR");
+  EXPECT_EQ(mil.put(), 0);
+}
+
+class PhoneBookFile : public RecordFileTest {
+ protected:
+  void SetUp() override {
+    RecordFile& pho = created(FileId::PHONE);
+    for (const char* name : {"Adams", "Baker", "Baker", "Baker", "Clark"}) {
+      pho.clear();
+      pho.buffer().set_text(PHO::NAME, name);
+      pho.buffer().set_text(PHO::NOTE, std::to_string(pho.count() + 1));
+      ASSERT_EQ(pho.add(), 0);
+      numbers_.push_back(pho.pointer());
+    }
+  }
+  RecordFile& pho() { return data_file(FileId::PHONE); }
+  std::string note() { return pho().buffer().trimmed(PHO::NOTE); }
+  void position_at(const char* name, std::int32_t record_number) {
+    pho().clear();
+    pho().buffer().set_text(PHO::NAME, name);
+    if (record_number)
+      pho().set_position_at(PHO::NAME_KEY, record_number);
+    else
+      pho().set_position_at(PHO::NAME_KEY);
+  }
+  std::vector<std::int32_t> numbers_;
+};
+
+TEST_F(PhoneBookFile, PositionAmongEqualKeysByRecordNumber) {
+  struct Case {
+    const char* name;
+    int record;  // index into numbers_, -1: no record number
+    int direction;
+    const char* expected;  // note of the record read, "" for none
+  };
+  const Case cases[] = {
+      {"Baker", -1, +1, "2"}, {"Baker", -1, -1, "4"}, {"Baker", 3, +1, "4"}, {"Baker", 3, -1, "4"},
+      {"Baker", 2, +1, "3"},  {"Bak", -1, +1, "2"},   {"Bak", -1, -1, "1"},  {"Zed", -1, +1, ""},
+      {"Zed", -1, -1, "5"},   {"A", -1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    position_at(c.name, c.record < 0 ? 0 : numbers_[c.record]);
+    const int rc = c.direction > 0 ? pho().next() : pho().previous();
+    if (*c.expected == '\0') {
+      EXPECT_EQ(rc, err::kRecordNotAvailable) << c.name;
+    } else {
+      ASSERT_EQ(rc, 0) << c.name;
+      EXPECT_EQ(note(), c.expected) << c.name << " record " << c.record << " dir " << c.direction;
+    }
+  }
+}
+
+TEST_F(PhoneBookFile, StepsAcrossBothEndsWithEofAndBof) {
+  pho().set_to_start(PHO::NAME_KEY);
+  EXPECT_FALSE(pho().eof());
+  std::string seen;
+  while (!pho().eof()) {
+    ASSERT_EQ(pho().next(), 0);
+    seen += note();
+  }
+  EXPECT_EQ(seen, "12345");
+  EXPECT_EQ(pho().next(), err::kRecordNotAvailable);
+  EXPECT_EQ(note(), "5") << "a read past the end leaves the buffer";
+  // Back from the end: the record before the last one read.
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(note(), "4");
+  seen.clear();
+  while (!pho().bof()) {
+    ASSERT_EQ(pho().previous(), 0);
+    seen += note();
+  }
+  EXPECT_EQ(seen, "321");
+  pho().set_to_end(PHO::NAME_KEY);
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(note(), "5");
+}
+
+TEST_F(PhoneBookFile, SkipBackOneRereadsTheRecord) {
+  position_at("Baker", 0);
+  ASSERT_EQ(pho().next(), 0);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "3");
+  pho().skip_back_one();
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "3");
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(note(), "2");
+  pho().skip_back_one();
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(note(), "2");
+}
+
+TEST_F(PhoneBookFile, DeleteOfTheCurrentRecordKeepsThePlace) {
+  position_at("Baker", 0);
+  ASSERT_EQ(pho().next(), 0);
+  ASSERT_EQ(pho().next(), 0);
+  const std::int32_t deleted = pho().pointer();
+  ASSERT_EQ(pho().remove(), 0);
+  EXPECT_EQ(pho().pointer(), 0);
+  EXPECT_EQ(pho().remove(), err::kRecordNotAvailable);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "4");
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(note(), "2");
+  EXPECT_EQ(pho().get(deleted), err::kRecordNotFound);
+  EXPECT_EQ(pho().error_text(), "RECORD NOT FOUND");
+  EXPECT_EQ(pho().count(), 4);
+  // Record numbers are never given twice, not even the highest one after its delete.
+  ASSERT_EQ(pho().get(numbers_.back()), 0);
+  ASSERT_EQ(pho().remove(), 0);
+  ASSERT_EQ(pho().add(), 0);
+  EXPECT_GT(pho().pointer(), numbers_.back());
+  pho().close();
+  ASSERT_EQ(pho().open(folder_.path()), 0);
+  ASSERT_EQ(pho().add(), 0);
+  EXPECT_GT(pho().pointer(), numbers_.back() + 1);
+}
+
+TEST_F(PhoneBookFile, PutMovesTheKeyAndGetReadsByKeyAndNumber) {
+  ASSERT_EQ(pho().get(numbers_[0]), 0);
+  pho().buffer().set_text(PHO::NAME, "Young");
+  ASSERT_EQ(pho().put(), 0);
+  EXPECT_EQ(in_order(pho(), PHO::NAME_KEY, PHO::NOTE),
+            (std::vector<std::string>{"2", "3", "4", "5", "1"}));
+  pho().clear();
+  pho().buffer().set_text(PHO::NAME, "baker");
+  ASSERT_EQ(pho().get(PHO::NAME_KEY), 0);
+  EXPECT_EQ(note(), "2") << "the first of equal keys";
+  EXPECT_EQ(pho().get(0), 0);
+  EXPECT_EQ(pho().pointer(), 0);
+  EXPECT_EQ(pho().put(), err::kRecordNotAvailable);
+}
+
+TEST_F(RecordFileTest, MemoTravelsWithItsRecord) {
+  RecordFile& usr = created(FileId::USR_CITY);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "Boston");
+  usr.buffer().set_text(USR::NOTE_LINE[0], "Chowder at the harbour");
+  usr.buffer().set_text(USR::NOTE_LINE[7], "last line \x82t\x82");  // code page 437 e-acute
+  ASSERT_EQ(usr.add(), 0);
+  const std::string memo = usr.buffer().memo();
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "Albany");
+  ASSERT_EQ(usr.add(), 0);
+  EXPECT_EQ(usr.buffer().memo(), std::string(480, ' ')) << "a blank memo";
+
+  usr.close();
+  ASSERT_EQ(usr.open(folder_.path()), 0);
+  usr.set_position(USR::CITY_KEY);
+  ASSERT_EQ(usr.next(), 0);
+  EXPECT_EQ(usr.buffer().memo(), std::string(480, ' '));
+  ASSERT_EQ(usr.next(), 0);
+  EXPECT_EQ(usr.buffer().memo(), memo);
+  ASSERT_EQ(usr.remove(), 0);
+  EXPECT_EQ(usr.count(), 1);
+}
+
+TEST_F(RecordFileTest, SettingsRecordIsRecordNumberOne) {
+  RecordFile& spc = created(FileId::SPECFILE);
+  EXPECT_EQ(spc.get(SPC::kSettingsRecord), err::kRecordNotFound);
+  spc.clear();
+  spc.buffer().set_text(SPC::PRINTER, "LPT1");
+  spc.buffer().set_text(SPC::HIST_DATE, format_date(day_number(1995, 7, 4), DateForm::kLongYear));
+  ASSERT_EQ(spc.add(), 0);
+  EXPECT_EQ(spc.pointer(), SPC::kSettingsRecord);
+  spc.clear();
+  ASSERT_EQ(spc.get(SPC::kSettingsRecord), 0);
+  EXPECT_EQ(spc.buffer().text(SPC::HIST_DATE), " 7/04/1995");
+  spc.set_record_order();
+  ASSERT_EQ(spc.next(), 0);
+  EXPECT_EQ(spc.buffer().text(SPC::PRINTER), "LPT1");
+  EXPECT_TRUE(spc.eof());
+}
+
+TEST_F(RecordFileTest, RebuildKeepsRecordsAndNumbers) {
+  RecordFile& x = created(FileId::X_REF);
+  for (const char* partner : {"Hertz", "Avis", "Marriott"}) {
+    x.clear();
+    x.buffer().set_text(X_R::AIRLINE, "Delta");
+    x.buffer().set_text(X_R::PARTNER, partner);
+    ASSERT_EQ(x.add(), 0);
+  }
+  ASSERT_EQ(x.rebuild_keys(), 0) << x.error_text();
+  EXPECT_TRUE(x.is_open());
+  EXPECT_EQ(in_order(x, X_R::PART_KEY, X_R::PARTNER),
+            (std::vector<std::string>{"Avis", "Hertz", "Marriott"}));
+  ASSERT_EQ(x.get(2), 0);
+  EXPECT_EQ(x.buffer().trimmed(X_R::PARTNER), "Avis");
+  ASSERT_EQ(x.add(), 0);
+  EXPECT_EQ(x.pointer(), 4);
+}
+
+TEST(RecordErrors, TextsOfTheTable) {
+  struct Case {
+    int code;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "INVALID FUNCTION NUMBER"},
+      {2, "FILE NOT FOUND"},
+      {5, "ACCESS DENIED"},
+      {16, "CAN'T DELETE CURRENT DIRECTORY"},
+      {26, "FLOATING POINT EXCEPTION ERROR"},
+      {32, "FILE IS ALREADY LOCKED"},
+      {35, "RECORD NOT FOUND"},
+      {36, "INVALID DATA FILE"},
+      {40, "CREATES DUPLICATE KEY"},
+      {46, "KEY FILE MUST BE REBUILT"},
+      {67, "FILE OPENED READ-ONLY"},
+      {72, "RUN TIME HALT"},
+      {73, "MEMO FILE NOT FOUND"},
+      {74, "UNKNOWN ERROR"},
+      {1000, "UNKNOWN ERROR"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record_error_text(c.code), c.text) << c.code;
+  for (int code = 1; code <= 73; ++code) EXPECT_FALSE(record_error_text(code).empty()) << code;
+}
+
+}  // namespace
+}  // namespace zt
