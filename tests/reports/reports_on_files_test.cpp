@@ -1,0 +1,145 @@
+// The reports and the settings form on real data files: key order from the phone book, the
+// current record put back, WAITING's rewrite of the settings record, and the settings form's
+// edge cases (offset range, record 1 only, LPT1 on a first run).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/layouts.h"
+#include "phone/phone_reports.h"
+#include "printing/temp_directory.h"
+#include "screens/report_records.h"
+#include "screens/work_variables.h"
+#include "services/clock.h"
+#include "services/day_number.h"
+#include "services/headless_console.h"
+#include "services/keys.h"
+#include "services/record_file.h"
+#include "utilities/upd_specfile.h"
+
+namespace zt {
+namespace {
+
+std::string read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OnFilesTest : public ::testing::Test {
+ protected:
+  OnFilesTest() {
+    install_screen(&screen);
+    for (FileId id : {FileId::PHONE, FileId::SPECFILE}) {
+      EXPECT_EQ(data_file(id).create(dir.path()), 0) << data_file(id).error_text();
+    }
+    std::ofstream("PORTS.MAP") << "LPT1 file LPT1.PRN\n";
+    ACTION = 0;
+    RPT_DEVICE.clear();
+  }
+  ~OnFilesTest() override {
+    close_all_data_files();
+    install_screen(nullptr);
+  }
+
+  void add_phone(const char* name, const char* zip) {
+    RecordFile& phone = data_file(FileId::PHONE);
+    phone.clear();
+    phone.buffer().set_text(PHO::NAME, name);
+    phone.buffer().set_text(PHO::ZIP, zip);
+    ASSERT_EQ(phone.add(), 0) << phone.error_text();
+  }
+  void save_settings(const char* port) {
+    RecordFile& settings = data_file(FileId::SPECFILE);
+    settings.clear();
+    settings.buffer().set_text(SPC::PRINTER, port);
+    ASSERT_EQ(settings.add(), 0);
+  }
+  // The names on the labels, in printed order.
+  std::vector<std::string> label_names() {
+    std::vector<std::string> names;
+    std::istringstream lines(read_all("LPT1.PRN").substr(1));
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i) {
+      if (i % 5 == 0 && line.size() > 2)
+        names.push_back(line.substr(2, line.find_last_not_of(' ') - 1));
+    }
+    return names;
+  }
+
+  TempDirectory dir{/*enter=*/true};
+  FakeClock clock{day_number(2026, 3, 15), 1};
+  HeadlessConsole console{clock};
+  Screen screen{console, clock};
+};
+
+TEST_F(OnFilesTest, LabelsFollowTheKeyAndTheCurrentRecordComesBack) {
+  save_settings("LPT1");
+  add_phone("Young", "02110");
+  add_phone("Adams", "94105");
+  add_phone("Baker", "02110");
+  RecordFile& phone = data_file(FileId::PHONE);
+  ASSERT_EQ(phone.get(2), 0);
+  LABELS_ZIP();
+  EXPECT_EQ(label_names(), (std::vector<std::string>{"Young", "Baker", "Adams"}));
+  EXPECT_EQ(phone.pointer(), 2);
+  EXPECT_EQ(phone.buffer().trimmed(PHO::NAME), "Adams");
+  LABEL_NAME();
+  EXPECT_EQ(label_names(), (std::vector<std::string>{"Adams", "Baker", "Young"}));
+}
+
+TEST_F(OnFilesTest, WaitingRewritesTheSettingsRecordUnchanged) {
+  save_settings("LPT2");  // no map line, no /dev/lp1: not ready
+  console.keys({key::kEnter, key::kEsc});
+  PHONE_RPT();
+  EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
+  EXPECT_EQ(data_file(FileId::SPECFILE).count(), 1);
+  ASSERT_EQ(data_file(FileId::SPECFILE).get(SPC::kSettingsRecord), 0);
+  EXPECT_EQ(data_file(FileId::SPECFILE).buffer().text(SPC::PRINTER), "LPT2");
+}
+
+TEST_F(OnFilesTest, SettingsFormOnTheFirstRunStoresLpt1AndTheValues) {
+  console.keys({key::kEnter});  // the port choice, left as it shows
+  console.type("1/15/1993");
+  console.keys({key::kEnter});
+  console.type("25");
+  console.keys({key::kEnter});  // refused: beep, the offset is edited again
+  console.type("24");
+  console.keys({key::kEnter});
+  UPD_SPECFILE();
+  EXPECT_EQ(ACTION, 0);
+  EXPECT_EQ(console.beeps(), 1);
+  RecordFile& settings = data_file(FileId::SPECFILE);
+  EXPECT_EQ(settings.count(), 1);
+  ASSERT_EQ(settings.get(SPC::kSettingsRecord), 0);
+  EXPECT_EQ(settings.buffer().text(SPC::PRINTER), "LPT1");
+  EXPECT_EQ(settings.buffer().text(SPC::HIST_DATE), " 1/15/1993");
+  EXPECT_EQ(settings.buffer().number(SPC::TZ_OFFSET), 24);
+}
+
+TEST_F(OnFilesTest, SettingsFormRewritesRecordOneAndNeverAddsASecond) {
+  save_settings("LPT1");
+  console.keys({key::kRight, key::kRight, key::kEnter, key::kEnter});
+  console.type("0");
+  console.keys({key::kEnter});
+  UPD_SPECFILE();
+  RecordFile& settings = data_file(FileId::SPECFILE);
+  EXPECT_EQ(settings.count(), 1);
+  ASSERT_EQ(settings.get(SPC::kSettingsRecord), 0);
+  EXPECT_EQ(settings.buffer().text(SPC::PRINTER), "LPT3");
+  EXPECT_EQ(settings.buffer().number(SPC::TZ_OFFSET), 0);
+  EXPECT_EQ(console.beeps(), 0);
+}
+
+TEST_F(OnFilesTest, SettingsFormLeftWithEscWritesNothing) {
+  console.keys({key::kEsc, key::kEsc});
+  UPD_SPECFILE();
+  EXPECT_EQ(data_file(FileId::SPECFILE).count(), 0);
+  EXPECT_EQ(ACTION, 1);
+}
+
+}  // namespace
+}  // namespace zt
