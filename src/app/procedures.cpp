@@ -3,9 +3,12 @@
 #include "app/procedures.h"
 
 #include "app/menu_engine.h"
+#include "members/member_reports.h"
 #include "members/members.h"
+#include "phone/phone_reports.h"
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
+#include "utilities/upd_specfile.h"
 
 namespace zt {
 namespace {
@@ -39,7 +42,7 @@ constexpr ProcedureEntry kProcedures[] = {
     {"CITY_RPT",     not_built_yet},
     // memberships and travel log
     {"MEMBER_INQ",   MEMBER_INQ},    {"MEMBER_MAINT", MEMBER_MAINT},  {"TRAVLOG",      TRAVLOG},
-    {"FF_RPT",       not_built_yet}, {"LOG_RPT",      not_built_yet},
+    {"FF_RPT",       FF_RPT},        {"LOG_RPT",      LOG_RPT},
     // partnerships
     {"FF_X_MAIN",    not_built_yet}, {"AIRX",         not_built_yet}, {"CARX",         not_built_yet},
     {"HOTELX",       not_built_yet}, {"CARDX",        not_built_yet}, {"OAIR_INQ",     not_built_yet},
@@ -47,15 +50,15 @@ constexpr ProcedureEntry kProcedures[] = {
     // expenses
     {"EXPENSE_MAIN", not_built_yet}, {"EXP_RPT",      not_built_yet},
     // phone book
-    {"PHONE_INQ",    not_built_yet}, {"PHONE_MAINT",  not_built_yet}, {"PHONE_RPT",    not_built_yet},
-    {"LABELS_ZIP",   not_built_yet}, {"LABEL_NAME",   not_built_yet},
+    {"PHONE_INQ",    not_built_yet}, {"PHONE_MAINT",  not_built_yet}, {"PHONE_RPT",    PHONE_RPT},
+    {"LABELS_ZIP",   LABELS_ZIP},    {"LABEL_NAME",   LABEL_NAME},
     // tasks
     {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
     {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
     // utilities
     {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
     {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
-    {"UPD_SPECFILE", not_built_yet},
+    {"UPD_SPECFILE", UPD_SPECFILE},
     // master data
     {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},
 };
