@@ -1,0 +1,229 @@
+// What opening a data file reports for each kind of trouble, and the repair of damaged keys.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "data/layouts.h"
+#include "services/record_file.h"
+#include "services/record_file_inspection.h"
+#include "temp_folder.h"
+
+namespace zt {
+namespace {
+
+namespace err = record_error;
+namespace fs = std::filesystem;
+
+void write_bytes(const fs::path& path, std::int64_t offset, const std::string& bytes) {
+  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(offset);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class OpenErrors : public ::testing::Test {
+ protected:
+  void TearDown() override { close_all_data_files(); }
+
+  // A PHONE.DAT with `records` entries, closed again.
+  void make_phone_book(int records) {
+    RecordFile& pho = data_file(FileId::PHONE);
+    ASSERT_EQ(pho.create(folder_.path()), 0);
+    for (int i = 0; i < records; ++i) {
+      pho.clear();
+      pho.buffer().set_text(PHO::NAME, "Name " + std::to_string(i * 7919 % records));
+      pho.buffer().set_text(PHO::ZIP, std::to_string(10000 + i));
+      ASSERT_EQ(pho.add(), 0);
+    }
+    pho.close();
+  }
+  int open_phone() { return data_file(FileId::PHONE).open(folder_.path()); }
+  fs::path phone_path() const { return folder_ / "PHONE.DAT"; }
+
+  // Every record is there and the key order is whole.
+  void expect_phone_book_intact(int records) {
+    RecordFile& pho = data_file(FileId::PHONE);
+    EXPECT_EQ(pho.count(), records);
+    int seen = 0;
+    pho.set_position(PHO::NAME_KEY);
+    while (pho.next() == 0) ++seen;
+    EXPECT_EQ(pho.error_code(), err::kRecordNotAvailable);
+    EXPECT_EQ(seen, records);
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(OpenErrors, FilesThatAreNotDataFilesOfThisLayout) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> damage;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, err::kFileNotFound},
+      {"empty", [](const fs::path& f) { std::ofstream(f / "PHONE.DAT"); }, err::kInvalidDataFile},
+      {"text", [](const fs::path& f) { std::ofstream(f / "PHONE.DAT") << std::string(9000, 'x'); },
+       err::kInvalidDataFile},
+      {"another file's layout",
+       [](const fs::path& f) {
+         ASSERT_EQ(data_file(FileId::LOG).create(f), 0);
+         data_file(FileId::LOG).close();
+         fs::rename(f / "LOG.DAT", f / "PHONE.DAT");
+       },
+       err::kInvalidDataFile},
+      {"truncated",
+       [](const fs::path& f) {
+         ASSERT_EQ(data_file(FileId::PHONE).create(f), 0);
+         for (int i = 0; i < 200; ++i) {
+           data_file(FileId::PHONE).clear();
+           ASSERT_EQ(data_file(FileId::PHONE).add(), 0);
+         }
+         data_file(FileId::PHONE).close();
+         fs::resize_file(f / "PHONE.DAT", fs::file_size(f / "PHONE.DAT") / 2);
+       },
+       err::kInvalidDataFile},
+      {"key encoding of another version",
+       [](const fs::path& f) {
+         ASSERT_EQ(data_file(FileId::PHONE).create(f), 0);
+         data_file(FileId::PHONE).close();
+         write_bytes(f / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // user_version, low byte
+       },
+       err::kRebuildKeys},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    c.damage(folder.path());
+    EXPECT_EQ(data_file(FileId::PHONE).open(folder.path()), c.code) << c.what;
+    data_file(FileId::PHONE).close();
+  }
+  EXPECT_EQ(data_file(FileId::PHONE).open(folder_ / "no-such-folder"), err::kPathNotFound);
+}
+
+TEST_F(OpenErrors, MissingMemoFileIsNeverCreated) {
+  ASSERT_EQ(data_file(FileId::USR_CITY).create(folder_.path()), 0);
+  data_file(FileId::USR_CITY).close();
+  fs::remove(folder_ / "USR_CITY.MEM");
+  EXPECT_EQ(data_file(FileId::USR_CITY).open(folder_.path()), err::kMemoNotFound);
+  EXPECT_EQ(data_file(FileId::USR_CITY).error_text(), "MEMO FILE NOT FOUND");
+  EXPECT_FALSE(fs::exists(folder_ / "USR_CITY.MEM"));
+}
+
+TEST_F(OpenErrors, NothingIsLeftBesideTheFilesAtRest) {
+  ASSERT_EQ(data_file(FileId::USR_CITY).create(folder_.path()), 0);
+  data_file(FileId::USR_CITY).clear();
+  ASSERT_EQ(data_file(FileId::USR_CITY).add(), 0);
+  close_all_data_files();
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    ++entries;
+    EXPECT_TRUE(entry.path().filename() == "USR_CITY.DAT" ||
+                entry.path().filename() == "USR_CITY.MEM")
+        << entry.path();
+  }
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_F(OpenErrors, SecondProgramInTheSameFolderFindsTheFilesLocked) {
+  make_phone_book(3);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char code = static_cast<char>(open_phone());
+    (void)!::write(ready[1], &code, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char child_code = -1;
+  ASSERT_EQ(::read(ready[0], &child_code, 1), 1);
+  EXPECT_EQ(child_code, 0);
+  EXPECT_EQ(open_phone(), err::kFileLocked);
+  EXPECT_EQ(data_file(FileId::PHONE).error_text(), "FILE IS ALREADY LOCKED");
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(open_phone(), 0) << "the lock goes with the program";
+}
+
+// Root passes every permission check, so a child run as root becomes the user nobody
+// (uid and gid 65534, no groups) before it opens the file.
+TEST_F(OpenErrors, PermissionDeniedAsAnOrdinaryUser) {
+  struct Case {
+    const char* what;
+    fs::perms folder, file;
+    int code;
+  };
+  const Case cases[] = {
+      {"writable", fs::perms::all, fs::perms::all, 0},
+      {"file without access", fs::perms::all, fs::perms::none, err::kAccessDenied},
+      {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::others_read,
+       err::kAccessDenied},
+      {"read-only folder", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all, err::kAccessDenied},
+  };
+  make_phone_book(2);
+  for (const Case& c : cases) {
+    fs::permissions(phone_path(), c.file);
+    fs::permissions(folder_.path(), c.folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::geteuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+           ::setresuid(65534, 65534, 65534) != 0))
+        ::_exit(99);
+      ::_exit(open_phone());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what;
+  }
+  fs::permissions(folder_.path(), fs::perms::owner_all);
+}
+
+TEST_F(OpenErrors, DamagedIndexOfASmallFileIsFoundAtOpenAndRebuilt) {
+  make_phone_book(300);
+  const IndexPages index = index_pages(phone_path(), PHO::NAME_KEY);
+  ASSERT_GE(index.pages.size(), 3u);
+  write_bytes(phone_path(), (index.pages[1] - 1) * index.page_size,
+              std::string(index.page_size, 'Z'));
+  RecordFile& pho = data_file(FileId::PHONE);
+  ASSERT_EQ(open_phone(), err::kRebuildKeys);
+  EXPECT_EQ(pho.error_text(), "KEY FILE MUST BE REBUILT");
+  ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
+  expect_phone_book_intact(300);
+  pho.close();
+  EXPECT_EQ(open_phone(), 0);
+}
+
+TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
+  make_phone_book(3000);
+  const IndexPages index = index_pages(phone_path(), PHO::ZIP_KEY);
+  ASSERT_GE(index.pages.size(), 4u);
+  // A page in the middle of the order: opening a large file looks only at both ends.
+  const std::int64_t middle = index.pages[index.pages.size() / 2];
+  write_bytes(phone_path(), (middle - 1) * index.page_size, std::string(index.page_size, '\x01'));
+  RecordFile& pho = data_file(FileId::PHONE);
+  ASSERT_EQ(open_phone(), 0);
+  pho.set_position(PHO::ZIP_KEY);
+  int rc = 0;
+  while ((rc = pho.next()) == 0) {
+  }
+  EXPECT_EQ(rc, err::kRebuildKeys);
+  pho.close();
+  ASSERT_EQ(open_phone(), err::kRebuildKeys);
+  ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
+  expect_phone_book_intact(3000);
+}
+
+}  // namespace
+}  // namespace zt
