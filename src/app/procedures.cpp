@@ -5,6 +5,7 @@
 #include "app/menu_engine.h"
 #include "members/member_reports.h"
 #include "members/members.h"
+#include "phone/phone.h"
 #include "phone/phone_reports.h"
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
@@ -50,7 +51,7 @@ constexpr ProcedureEntry kProcedures[] = {
     // expenses
     {"EXPENSE_MAIN", not_built_yet}, {"EXP_RPT",      not_built_yet},
     // phone book
-    {"PHONE_INQ",    not_built_yet}, {"PHONE_MAINT",  not_built_yet}, {"PHONE_RPT",    PHONE_RPT},
+    {"PHONE_INQ",    PHONE_INQ},     {"PHONE_MAINT",  PHONE_MAINT}, {"PHONE_RPT",    PHONE_RPT},
     {"LABELS_ZIP",   LABELS_ZIP},    {"LABEL_NAME",   LABEL_NAME},
     // tasks
     {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
