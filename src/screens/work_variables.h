@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zt {
 
@@ -12,7 +13,8 @@ inline std::int16_t ACTION = 0;
 // The update forms' message line, 30 characters, shown centred.
 inline std::string MESSAGE;
 // The main menu's bottom line, 32 characters; the main menu shows its first 30.
-inline std::string MENU_LINE = "   Your travel desk, ready.   ";
+inline constexpr std::string_view kBanner = "  ZORVAN-TELI 3.3 - Welcome!    ";
+inline std::string MENU_LINE{kBanner};
 // Line and page counters of the report being printed.
 inline std::int16_t RPT_LINE = 0;
 inline std::int16_t RPT_PAGE = 0;
@@ -27,6 +29,18 @@ inline std::string CHOSEN_CITY;
 inline void assign_fixed(std::string& variable, std::string_view text, std::size_t width) {
   variable.assign(text.substr(0, width));
   variable.resize(width, ' ');
+}
+
+// Every work variable as it is when the program starts (a new run in the same process: tests).
+inline void reset_work_variables() {
+  ACTION = 0;
+  MESSAGE.clear();
+  MENU_LINE = kBanner;
+  RPT_LINE = 0;
+  RPT_PAGE = 0;
+  RPT_DEVICE.clear();
+  UPD_BALANCE = "N";
+  CHOSEN_CITY.clear();
 }
 
 }  // namespace zt

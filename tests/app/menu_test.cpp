@@ -93,12 +93,12 @@ TEST(Menus, EscCtrlEscAndExitLeaveTheMainMenu) {
 TEST(Menus, AfterAnItemReturnsTheHighlightStaysOnIt) {
   const Menu& main = menu("MAIN_MENU");
   Scenario s;
-  // "Membership Inquiry", then "Travel Guide" and back out of it with Esc.
-  s.keys({key::kDown, key::kEnter, key::kDown, key::kDown, key::kUp, key::kUp, key::kEnter,
-          key::kEsc});
+  // "File Maintenance" (reached by wrapping up from the first item), then back out of it.
+  s.keys({key::kUp, key::kUp, key::kEnter, key::kEsc});
   EXPECT_FALSE(s.run("MAIN_MENU"));
-  EXPECT_EQ(item_attr(s, main, 0), kMenuHighlight);
-  EXPECT_FALSE(s.shows("TRAVEL  GUIDE"));
+  EXPECT_FALSE(s.shows("FILE MAINTENANCE MENU"));
+  EXPECT_EQ(item_attr(s, main, 9), kMenuHighlight);
+  EXPECT_EQ(item_attr(s, main, 0), main.attr);
 }
 
 TEST(Menus, CtrlEnterRunsTheHighlightedItem) {
@@ -113,7 +113,7 @@ TEST(Menus, SubmenusSetTheMainMenuLine) {
   s.keys({key::kUp, key::kUp, key::kEnter, key::kEsc});  // File Maintenance and back
   EXPECT_FALSE(s.run("MAIN_MENU"));
   const auto at = place(menu("MAIN_MENU"), 17, 2);
-  EXPECT_EQ(s.text(at.row, at.col, 30), "       (Press F1 for Help)   ");
+  EXPECT_EQ(s.text(at.row, at.col, 30), "       (Press F1 for Help)    ");
   EXPECT_EQ(MENU_LINE.size(), 32u);
 }
 
@@ -124,19 +124,21 @@ TEST(Menus, AltFOpensTheMasterMenuFromTheTravelGuideOnlyAndKeepsAction) {
     EXPECT_FALSE(s.run("MAIN_MENU"));
     EXPECT_FALSE(s.shows("Factory Menu"));
   }
-  Scenario s;
-  ACTION = 2;
-  s.keys({key::kEnter, key::alt('F')});
-  EXPECT_FALSE(s.run("MAIN_MENU"));
-  EXPECT_TRUE(s.shows("Factory Menu"));
-  EXPECT_TRUE(s.shows("Mileage File"));
+  {
+    Scenario s;
+    s.keys({key::kEnter, key::alt('F')});
+    EXPECT_FALSE(s.run("MAIN_MENU"));
+    EXPECT_TRUE(s.shows("Factory Menu"));
+    EXPECT_TRUE(s.shows("Mileage File"));
+  }
   Scenario back;
-  back.keys({key::kEnter, key::alt('F'), key::kDown, key::kEnter, key::kEsc});
+  ACTION = 2;
+  back.keys({key::kEnter, key::kDown, key::alt('F'), key::kEsc});
   EXPECT_FALSE(back.run("MAIN_MENU"));
   EXPECT_FALSE(back.shows("Factory Menu"));
   EXPECT_TRUE(back.shows("TRAVEL  GUIDE"));
+  EXPECT_EQ(item_attr(back, menu("REF_MENU"), 1), kMenuHighlight) << "highlight kept";
   EXPECT_EQ(ACTION, 2);
-  ACTION = 0;
 }
 
 TEST(Menus, HelpKeyShowsTheMenuTopicOrSaysThereIsNone) {

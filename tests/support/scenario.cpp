@@ -7,6 +7,9 @@
 
 #include "app/procedures.h"
 #include "app/startup.h"
+#include "data/layouts.h"
+#include "screens/work_variables.h"
+#include "services/record_file.h"
 #include "services/day_number.h"
 #include "services/help.h"
 #include "services/stop_message.h"
@@ -22,6 +25,13 @@ fs::path make_temporary_directory() {
   return pattern;
 }
 
+void add_settings_record() {
+  RecordFile& settings = data_file(FileId::SPECFILE);
+  settings.clear();
+  settings.buffer().set_text(SPC::PRINTER, "LPT1");
+  if (settings.add() != record_error::kNone) throw std::runtime_error("cannot add settings");
+}
+
 }  // namespace
 
 Scenario::Scenario() : Scenario(Options{}) {}
@@ -32,10 +42,14 @@ Scenario::Scenario(const Options& options)
       console_(clock_),
       screen_(std::make_unique<Screen>(console_, clock_)) {
   install_screen(screen_.get());
+  reset_work_variables();
   fs::copy_file(ZT_HELP_FILE, dir_ / "ZORVANTE.HLP");
   if (options.prepare) options.prepare(dir_);
   set_help_file((dir_ / "ZORVANTE.HLP").string());
-  if (options.open_files) G_OPENFILES(dir_);
+  if (options.open_files) {
+    G_OPENFILES(dir_);
+    if (options.with_settings) add_settings_record();
+  }
 }
 
 Scenario::~Scenario() {

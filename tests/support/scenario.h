@@ -26,6 +26,9 @@ class Scenario {
     std::function<void(const std::filesystem::path&)> prepare = {};
     // False leaves the opening to the test (start-up tests run the whole program).
     bool open_files = true;
+    // The settings record (printer LPT1) that a first run asks for; false leaves SPECFILE.DAT
+    // empty, so the main menu opens the settings form first.
+    bool with_settings = true;
   };
   explicit Scenario(const Options& options);
   ~Scenario();

@@ -72,7 +72,6 @@ std::size_t load_city_records(const fs::path& seeds, const fs::path& dir) {
                                   CIT::BASE_DESC, CIT::RATING};
   const FieldRef desc_fields[] = {CIT::DESC1, CIT::DESC2, CIT::DESC3};
   std::size_t added = 0;
-  RecordFile::Batch batch(city);
   for (const char* seed : {"airports.tsv", "cities.tsv", "states.tsv", "countries.tsv"}) {
     for (const auto& row : read_seed(seeds / seed, 11)) {
       record.clear();
@@ -88,7 +87,6 @@ std::size_t load_city_records(const fs::path& seeds, const fs::path& dir) {
       ++added;
     }
   }
-  check(city, batch.commit(), "commit");
   return added;
 }
 
@@ -108,7 +106,6 @@ std::size_t load_mileage(const fs::path& seeds, const fs::path& dir) {
   RecordBuffer& record = mileage.buffer();
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
   std::size_t added = 0;
-  RecordFile::Batch batch(mileage);
   for (const Airport& from : large) {
     for (const Airport& to : large) {
       if (&from == &to) continue;
@@ -128,7 +125,6 @@ std::size_t load_mileage(const fs::path& seeds, const fs::path& dir) {
       ++added;
     }
   }
-  check(mileage, batch.commit(), "commit");
   return added;
 }
 
