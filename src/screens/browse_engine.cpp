@@ -415,6 +415,12 @@ bool Browse::bar_field(int key) {
       first_page();
     }
     if (page_.empty()) {
+      if (!spec_.form && !spec_.entries_before_list.empty()) {
+        // An empty list with search entries above it stays open on the last entry, for
+        // another value or Esc.
+        fields_.select(bar_ - 1);
+        return true;
+      }
       records_ = false;
       fields_.select(1);
     }

@@ -98,6 +98,21 @@ TEST(CityDistances, AnUnchangedFromGoesStraightToTheList) {
   EXPECT_EQ(on_pair_line(s, 1, 0, 3, 6), "DALLAS");
 }
 
+TEST(CityDistances, AnEmptyFileKeepsTheCursorOnToUntilEsc) {
+  {
+    Scenario s;
+    s.keys({key::kEnter, key::kEnter});
+    EXPECT_FALSE(s.run(CITY_DIS));
+    const auto to = test::in_window(16, 80, 5, 35);
+    EXPECT_EQ(screen_cursor(s.console().shown()),
+              "cursor " + std::to_string(to.row) + "," + std::to_string(to.col) + " on\n");
+    EXPECT_EQ(s.beeps(), 0);
+  }
+  Scenario leaving;
+  leaving.keys({key::kEnter, key::kEsc, key::kEsc});
+  EXPECT_TRUE(leaving.run(CITY_DIS));
+}
+
 TEST(CityDistances, LookUpModeReturnsThePickedPair) {
   Scenario s;
   add_pairs_around_chicago();
