@@ -30,9 +30,27 @@ void copy_help_file(const fs::path& dir) {
   fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP", fs::copy_options::overwrite_existing);
 }
 
+// Start-up until the main menu: a directory without a settings record first shows the settings
+// form, which Esc leaves without writing anything.
+void reach_main_menu(TmuxSession& session) {
+  ASSERT_TRUE(session.wait_for_text("ZORVAN-TELI", 10s)) << session.screen();
+  if (session.wait_for_text("SPEC FILE MAINTENANCE", 500ms)) session.send_keys({"Escape"});
+  ASSERT_TRUE(session.wait_for_text("MAIN MENU", 10s)) << session.screen();
+}
+
+// A directory in which a first run created every file and was left at once.
+void run_once(TmuxSession& setup) {
+  reach_main_menu(setup);
+  setup.send_keys({"Escape"});
+  ASSERT_TRUE(setup.wait_for_text("exit=0")) << setup.screen();
+}
+
 TEST(ProgramInTmux, FirstRunCreatesEveryFileAndShowsTheMainMenu) {
   TmuxSession session(program_command());
   copy_help_file(session.directory());
+  // No settings record yet: the settings form comes first, the main menu after it.
+  ASSERT_TRUE(session.wait_for_text("SPEC FILE MAINTENANCE", 10s)) << session.screen();
+  session.send_keys({"Escape"});
   ASSERT_TRUE(session.wait_for_text("MAIN MENU", 10s)) << session.screen();
   EXPECT_TRUE(session.wait_for_text("Travel Guide"));
   EXPECT_TRUE(session.alternate_screen());
@@ -55,7 +73,7 @@ struct SubMenu {
 
 TEST(ProgramInTmux, WalksEveryMenuAndBack) {
   TmuxSession session(program_command());
-  ASSERT_TRUE(session.wait_for_text("MAIN MENU", 10s)) << session.screen();
+  reach_main_menu(session);
   const SubMenu kSubMenus[] = {{0, "TRAVEL  GUIDE"},   {3, "TRAVEL VENDOR PARTNERSHIPS"},
                                {6, "TASK LIST MAIN MENU"}, {7, "UTILITY  MENU"},
                                {8, "REPORT MENU"},     {9, "FILE MAINTENANCE MENU"}};
@@ -81,7 +99,7 @@ TEST(ProgramInTmux, WalksEveryMenuAndBack) {
 
 TEST(ProgramInTmux, AltFOpensTheMasterMenuOnlyInTheTravelGuide) {
   TmuxSession session(program_command());
-  ASSERT_TRUE(session.wait_for_text("MAIN MENU", 10s)) << session.screen();
+  reach_main_menu(session);
   session.send_bytes("\x1b" "f");  // Alt-F in the main menu: nothing
   ::usleep(300'000);
   EXPECT_EQ(session.screen().find("Factory Menu"), std::string::npos) << session.screen();
@@ -100,9 +118,7 @@ TEST(ProgramInTmux, AltFOpensTheMasterMenuOnlyInTheTravelGuide) {
 
 TEST(ProgramInTmux, MissingMemoFileStopsTheProgram) {
   TmuxSession setup(program_command());
-  ASSERT_TRUE(setup.wait_for_text("MAIN MENU", 10s)) << setup.screen();
-  setup.send_keys({"Escape"});
-  ASSERT_TRUE(setup.wait_for_text("exit=0"));
+  run_once(setup);
   fs::remove(setup.directory() / "USR_CITY.MEM");
 
   TmuxSession session("cd " + setup.directory().string() + " && " + program_command());
@@ -119,13 +135,12 @@ TEST(ProgramInTmux, MissingMemoFileStopsTheProgram) {
 
 TEST(ProgramInTmux, AFileThatIsNoDataFileStopsTheProgram) {
   TmuxSession setup(program_command());
-  ASSERT_TRUE(setup.wait_for_text("MAIN MENU", 10s)) << setup.screen();
-  setup.send_keys({"Escape"});
-  ASSERT_TRUE(setup.wait_for_text("exit=0"));
+  run_once(setup);
   std::ofstream(setup.directory() / "PHONE.DAT", std::ios::trunc) << "not a data file\n";
 
   TmuxSession session("cd " + setup.directory().string() + " && " + program_command());
-  ASSERT_TRUE(session.wait_for_text("Cannot Open PHONE.DAT - Error: INVALID DATA FILE", 10s))
+  // The stop window shows the first 46 characters of the message.
+  ASSERT_TRUE(session.wait_for_text("'Cannot Open PHONE.DAT - Error: INVALID DATA FI'", 10s))
       << session.screen();
   session.send_bytes("\x11");  // Ctrl-Q ends the program too
   ASSERT_TRUE(session.wait_for_text("exit=3")) << session.screen();
@@ -133,10 +148,10 @@ TEST(ProgramInTmux, AFileThatIsNoDataFileStopsTheProgram) {
 
 TEST(ProgramInTmux, ASecondCopyIsRefused) {
   TmuxSession first(program_command());
-  ASSERT_TRUE(first.wait_for_text("MAIN MENU", 10s)) << first.screen();
+  reach_main_menu(first);
   TmuxSession second("cd " + first.directory().string() + " && " + program_command());
-  ASSERT_TRUE(second.wait_for_text("FILE IS ALREADY LOCKED", 10s)) << second.screen();
-  EXPECT_TRUE(second.wait_for_text("Cannot Open FFCLUBS.DAT - Error: FILE IS ALREADY LOCKED"))
+  // The first file opened is the first one found locked; 46 characters of the message show.
+  ASSERT_TRUE(second.wait_for_text("'Cannot Open FFCLUBS.DAT - Error: FILE IS ALREA'", 10s))
       << second.screen();
   second.send_keys({"Escape"});
   ASSERT_TRUE(second.wait_for_text("exit=3")) << second.screen();
@@ -149,9 +164,7 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
     GTEST_SKIP() << "needs root to switch to an ordinary user";
   }
   TmuxSession setup(program_command());
-  ASSERT_TRUE(setup.wait_for_text("MAIN MENU", 10s)) << setup.screen();
-  setup.send_keys({"Escape"});
-  ASSERT_TRUE(setup.wait_for_text("exit=0"));
+  run_once(setup);
   const fs::path dir = setup.directory();
   fs::permissions(dir, fs::perms::all);
   for (const auto& entry : fs::directory_iterator(dir)) {
