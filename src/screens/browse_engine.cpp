@@ -343,9 +343,15 @@ void Browse::show_locator() {
 void Browse::search_from_buffer() {
   put_prefix_back();
   rec::set_position(spec_.key);
-  if (!rec::next(spec_.file)) {
-    rec::set_end(spec_.key);
-    rec::previous(spec_.file);
+  if (!read_next_shown()) {
+    // Nothing at or after the value: the list's last record.
+    rec::clear(spec_.file, rec::Fill::kHighest);
+    put_prefix_back();
+    if (has_prefix())
+      rec::set_position(spec_.key);
+    else
+      rec::set_end(spec_.key);
+    read_previous_shown();
   }
   target_ = rec::pointer(spec_.file);
   rec::skip_back(spec_.file);

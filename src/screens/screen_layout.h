@@ -35,7 +35,7 @@ struct RuleLine {
 
 struct ScreenLayout {
   WindowSpec window;
-  std::string_view help;  // the topic of the screen
+  std::string_view help = {};  // the topic of the screen
   std::span<const PaintedArea> painted = {};
   std::span<const ScreenText> texts = {};
   std::span<const RuleLine> rules = {};

@@ -1,0 +1,178 @@
+// What the phone book's maintenance list costs on a large PHONE.DAT, headless: opening it, Down
+// on the last line, PgDn, Ctrl-PgDn and a locator search, each the median of many runs, for a
+// book of 10,000 and of 1,000,000 entries, and the ratio between the two sizes.
+//
+//   browse_bench [--sizes 10000,1000000] [--runs 200] [--dir /dev/shm]
+//
+// The books are built once per size in DIR/zt-browse-bench-SIZE (on tmpfs when /dev/shm exists,
+// so that the durable adds are quick) and reused while they hold the right number of entries.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "phone/phone.h"
+#include "screens/work_variables.h"
+#include "services/clock.h"
+#include "services/headless_console.h"
+#include "services/keys.h"
+#include "services/record_file.h"
+#include "services/screen.h"
+
+namespace {
+
+using namespace zt;
+using Clock = std::chrono::steady_clock;
+
+// A name for entry i, in an order unrelated to i so that the adds land all over the key.
+std::string name_of(std::int64_t i, std::int64_t size) {
+  const std::int64_t scrambled = (i * 7919 + 104729) % size;
+  char text[32];
+  std::snprintf(text, sizeof text, "Person %07lld", static_cast<long long>(scrambled));
+  return text;
+}
+
+int prepare_book(const std::filesystem::path& dir, std::int64_t size) {
+  RecordFile& file = data_file(FileId::PHONE);
+  std::filesystem::create_directories(dir);
+  if (file.open(dir) == 0) {
+    if (file.count() == size) return 0;
+    file.close();
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  if (const int rc = file.create(dir); rc != 0) return rc;
+  std::fprintf(stderr, "building a book of %lld entries in %s ...\n", static_cast<long long>(size),
+               dir.c_str());
+  const auto start = Clock::now();
+  RecordBuffer& b = record_buffer(FileId::PHONE);
+  for (std::int64_t i = 0; i < size; ++i) {
+    b.clear();
+    b.set_text(PHO::NAME, name_of(i, size));
+    b.set_text(PHO::PHONE, "555-" + std::to_string(1000 + i % 9000));
+    if (const int rc = file.add(); rc != 0) return rc;
+  }
+  std::fprintf(stderr, "  built in %.1f s\n",
+               std::chrono::duration<double>(Clock::now() - start).count());
+  return 0;
+}
+
+struct Headless {
+  FakeClock clock{1, 3'600'001};
+  HeadlessConsole console{clock};
+  Screen screen{console, clock};
+  Headless() { install_screen(&screen); }
+  ~Headless() { install_screen(nullptr); }
+};
+
+// Microseconds of one run of PHONE_MAINT with `script` queued, up to the wait after it.
+double run_once(Headless& h, const std::function<void(HeadlessConsole&)>& script) {
+  script(h.console);
+  ACTION = 0;
+  const auto start = Clock::now();
+  try {
+    PHONE_MAINT();
+  } catch (const ScriptExhausted&) {
+  }
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Operation {
+  const char* name;
+  std::function<void(HeadlessConsole&)> script;
+};
+
+std::vector<double> measure(Headless& h, const std::vector<Operation>& ops, int runs) {
+  // Warm the caches and the CPU first, so that the first size measured is not the cold one.
+  for (int r = 0; r < std::max(runs / 4, 10); ++r)
+    for (const Operation& op : ops) run_once(h, op.script);
+  std::vector<std::vector<double>> samples(ops.size());
+  for (int r = 0; r < runs; ++r)
+    for (std::size_t i = 0; i < ops.size(); ++i) samples[i].push_back(run_once(h, ops[i].script));
+  std::vector<double> medians;
+  for (auto& s : samples) medians.push_back(median_of(s));
+  return medians;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::int64_t> sizes = {10'000, 1'000'000};
+  int runs = 200;
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--sizes") {
+      sizes.clear();
+      std::string list = argv[i + 1];
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        sizes.push_back(std::atoll(list.substr(at, comma - at).c_str()));
+        at = comma + 1;
+      }
+    } else if (option == "--runs") {
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    } else if (option == "--dir") {
+      base = argv[i + 1];
+    }
+  }
+
+  using namespace zt::key;
+  // The opening alone, then each move after the opening; a move's cost is the difference.
+  const std::vector<Operation> ops = {
+      {"open PHONE_MAINT", [](HeadlessConsole&) {}},
+      {"Down on the last line",
+       [](HeadlessConsole& c) {
+         c.keys({kEnd, kDown});
+       }},
+      {"PgDn", [](HeadlessConsole& c) { c.keys({kPgDn}); }},
+      {"Ctrl-PgDn", [](HeadlessConsole& c) { c.keys({kCtrlPgDn}); }},
+      {"locator search",
+       [](HeadlessConsole& c) {
+         c.type("Person 05");
+         c.pause(60);
+       }},
+  };
+
+  std::vector<std::vector<double>> results;
+  Headless h;
+  for (std::int64_t size : sizes) {
+    const auto dir = base / ("zt-browse-bench-" + std::to_string(size));
+    if (const int rc = prepare_book(dir, size); rc != 0) {
+      std::fprintf(stderr, "cannot prepare %s: error %d %s\n", dir.c_str(), rc,
+                   std::string(record_error_text(rc)).c_str());
+      return 1;
+    }
+    results.push_back(measure(h, ops, runs));
+    data_file(FileId::PHONE).close();
+  }
+
+  std::printf("PHONE_MAINT, headless, median of %d runs, microseconds\n", runs);
+  std::printf("%-24s", "operation");
+  for (std::int64_t size : sizes) std::printf("%14lld", static_cast<long long>(size));
+  if (sizes.size() > 1) std::printf("%10s", "ratio");
+  std::printf("\n");
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    std::printf("%-24s", ops[i].name);
+    std::vector<double> costs;
+    for (const auto& r : results) costs.push_back(i == 0 ? r[0] : std::max(r[i] - r[0], 0.0));
+    for (double c : costs) std::printf("%14.1f", c);
+    if (costs.size() > 1) std::printf("%9.2fx", costs.back() / std::max(costs.front(), 0.001));
+    std::printf("\n");
+  }
+  std::printf(
+      "(a move is its run less the opening run; goal: each under 1000, ratio within 1.5x)\n");
+  return 0;
+}
