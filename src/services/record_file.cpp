@@ -155,7 +155,8 @@ struct Connection {
   }
   int open(const std::filesystem::path& path, int flags) {
     close();
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_URI,
+    // One thread only: no mutexes around every call.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                    g_vfs_name.empty() ? nullptr : g_vfs_name.c_str());
     if (db) sqlite3_extended_result_codes(db, 1);
     return rc;
@@ -195,8 +196,9 @@ std::string column_type(const FieldRef& field) {
   }
 }
 
-std::string table_sql(const FileLayout& layout) {
-  std::string sql = "CREATE TABLE records (recno INTEGER PRIMARY KEY AUTOINCREMENT";
+// `schema` ("rebuild.") names an attached database; the stored text is the same either way.
+std::string table_sql(const FileLayout& layout, const std::string& schema = "") {
+  std::string sql = "CREATE TABLE " + schema + "records (recno INTEGER PRIMARY KEY AUTOINCREMENT";
   for (const FieldRef& field : layout.fields)
     sql += ", " + sql_name(field.short_name()) + " " + column_type(field) + " NOT NULL";
   for (const KeyRef& key : layout.keys) sql += ", " + sql_name(key.short_name()) + " BLOB NOT NULL";
@@ -207,8 +209,8 @@ std::string index_name(const KeyRef& key) {
   return "index_" + std::string(key.short_name());
 }
 
-std::string index_sql(const KeyRef& key) {
-  return "CREATE UNIQUE INDEX " + sql_name(index_name(key)) + " ON records (" +
+std::string index_sql(const KeyRef& key, const std::string& schema = "") {
+  return "CREATE UNIQUE INDEX " + schema + sql_name(index_name(key)) + " ON records (" +
          sql_name(key.short_name()) + ")";
 }
 
@@ -734,7 +736,6 @@ int RecordFile::rebuild_keys() {
   if (path_.empty()) return error_ = err::kFileNotOpen;
   close();
   const FileLayout& layout = this->layout();
-  RecordBuffer scratch(layout);
 
   Connection old_file;
   int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
@@ -751,88 +752,92 @@ int RecordFile::rebuild_keys() {
     return error_ = err::kInvalidDataFile;
   const std::int64_t sequence = old_file.value(
       "SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0)", &rc);
+  old_file.exec("COMMIT");
 
-  // The new file gets the records first and its indexes afterwards; the records are read
-  // without any index, since a damaged index is the reason for the rebuild.
+  // The records go into a new file, read without any index since a damaged index is the
+  // usual reason for a rebuild; the new indexes are built once all records are in. The new
+  // file replaces the old one only when it is complete and on disk.
   std::filesystem::path temporary = path_;
   temporary += ".rebuild";
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
-  std::filesystem::path journal = temporary;
-  journal += "-journal";
-  std::filesystem::remove(journal, ignored);
-  Connection new_file;
-  rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  auto fail = [&](sqlite3* db, int result) {
-    const int code = code_for_sqlite(db, result);
-    new_file.close();
+  auto fail = [&](int result, int code_when_damaged) {
+    int code = code_for_sqlite(old_file.db, result);
+    if (code == err::kRebuildKeys) code = code_when_damaged;
+    old_file.close();
     std::filesystem::remove(temporary, ignored);
     return error_ = code;
   };
-  if (rc != SQLITE_OK) return fail(new_file.db, rc);
-  rc = new_file.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN; " +
-                     table_sql(layout));
-  if (rc != SQLITE_OK) return fail(new_file.db, rc);
-
-  std::string columns, values;
-  int n = 1;
-  for (const FieldRef& field : layout.fields) {
-    columns += ", " + sql_name(field.short_name());
-    values += ", ?" + std::to_string(++n);
-  }
-  for (const KeyRef& key : layout.keys) {
-    columns += ", " + sql_name(key.short_name());
-    values += ", ?" + std::to_string(++n);
-  }
-  sqlite3_stmt* insert = nullptr;
-  rc = sqlite3_prepare_v2(
-      new_file.db, ("INSERT INTO records (recno" + columns + ") VALUES (?1" + values + ")").c_str(),
-      -1, &insert, nullptr);
-  if (rc != SQLITE_OK) return fail(new_file.db, rc);
-  std::string select = "SELECT recno";
-  for (const FieldRef& field : layout.fields) select += ", " + sql_name(field.short_name());
-  select += " FROM records NOT INDEXED ORDER BY recno";
-  sqlite3_stmt* rows = nullptr;
-  rc = sqlite3_prepare_v2(old_file.db, select.c_str(), -1, &rows, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(insert);
-    fail(old_file.db, rc);
-    return error_ = err::kInvalidDataFile;
-  }
-  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    Impl::load_row(rows, scratch);
-    const auto record_number = static_cast<std::int32_t>(sqlite3_column_int64(rows, 0));
-    sqlite3_reset(insert);
-    Impl::bind_row(insert, scratch, record_number);
-    const int inserted = sqlite3_step(insert);
-    if (inserted != SQLITE_DONE) {
-      sqlite3_finalize(rows);
-      sqlite3_finalize(insert);
-      return fail(new_file.db, inserted);
+  {
+    // The data file is open without the right to create files, so the new one is made apart.
+    Connection new_file;
+    rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc == SQLITE_OK) rc = new_file.exec("PRAGMA journal_mode = OFF; " + table_sql(layout));
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(new_file.db, rc);
+      new_file.close();
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code;
     }
   }
-  sqlite3_finalize(rows);
-  sqlite3_finalize(insert);
-  if (rc != SQLITE_DONE) {
-    // The records themselves are damaged: nothing to rebuild from.
-    fail(old_file.db, rc);
-    return error_ = err::kInvalidDataFile;
+  rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
+  if (rc == SQLITE_OK)
+    rc = old_file.exec(
+        "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
+  if (rc != SQLITE_OK) return fail(rc, 59);
+
+  std::string fields;
+  for (const FieldRef& field : layout.fields) fields += ", " + sql_name(field.short_name());
+  const bool same_encoding = (stamp & 0xFF) == kKeyEncodingVersion;
+  if (same_encoding) {
+    // The key columns live in the records themselves and were made by this encoding.
+    rc = old_file.exec(
+        "INSERT INTO rebuild.records SELECT * FROM main.records NOT INDEXED "
+        "ORDER BY recno");
+    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  } else {
+    // Another encoding: every key is computed again from its record's fields.
+    std::string columns = fields, values;
+    for (int n = 2; n < 2 + static_cast<int>(layout.fields.size() + layout.keys.size()); ++n)
+      values += ", ?" + std::to_string(n);
+    for (const KeyRef& key : layout.keys) columns += ", " + sql_name(key.short_name());
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    rc = sqlite3_prepare_v2(
+        old_file.db,
+        ("INSERT INTO rebuild.records (recno" + columns + ") VALUES (?1" + values + ")").c_str(),
+        -1, &insert, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(
+          old_file.db,
+          ("SELECT recno" + fields + " FROM main.records NOT INDEXED ORDER BY recno").c_str(), -1,
+          &rows, nullptr);
+    RecordBuffer scratch(layout);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      Impl::load_row(rows, scratch);
+      Impl::bind_row(insert, scratch, static_cast<std::int32_t>(sqlite3_column_int64(rows, 0)));
+      rc = sqlite3_step(insert);
+      sqlite3_reset(insert);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(insert);
+    if (rc != SQLITE_DONE) return fail(rc, err::kInvalidDataFile);
   }
+
   std::string finish;
-  for (const KeyRef& key : layout.keys) finish += index_sql(key) + ";";
-  if (sequence > 0)
-    finish += "UPDATE sqlite_sequence SET seq = max(seq, " + std::to_string(sequence) +
-              ") WHERE name = 'records';"
-              "INSERT INTO sqlite_sequence (name, seq) SELECT 'records', " +
-              std::to_string(sequence) +
-              " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'records');";
-  finish += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
-  finish += "PRAGMA user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
-  rc = new_file.exec(finish);
-  if (rc != SQLITE_OK) return fail(new_file.db, rc);
-  new_file.close();
-  old_file.exec("ROLLBACK");
+  for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";
+  finish +=
+      "DELETE FROM rebuild.sqlite_sequence WHERE name = 'records';"
+      "INSERT INTO rebuild.sqlite_sequence (name, seq) SELECT 'records', max(" +
+      std::to_string(sequence) + ", coalesce(max(recno), 0)) FROM rebuild.records;";
+  finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
+  finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
+  rc = old_file.exec(finish);
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  rc = old_file.exec("DETACH rebuild");
   old_file.close();
+  if (rc != SQLITE_OK) return fail(rc, 59);
   if (::rename(temporary.c_str(), path_.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
@@ -1053,6 +1058,27 @@ int RecordFile::add() {
   if (error_ == err::kNone) {
     current_ = record_number;
     impl.next_record_number = record_number + 1;
+  }
+  return error_;
+}
+
+int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
+  Impl& impl = *impl_;
+  if (!impl.open) return error_ = err::kFileNotOpen;
+  std::int32_t record_number = impl.next_record_number;
+  error_ = in_transaction(impl, id_, [&] {
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK && fill(buffer())) {
+      Impl::bind_row(impl.insert, buffer(), record_number);
+      rc = run(impl.insert);
+      if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
+      ++record_number;
+    }
+    return rc;
+  });
+  if (error_ == err::kNone) {
+    current_ = record_number - 1 >= impl.next_record_number ? record_number - 1 : 0;
+    impl.next_record_number = record_number;
   }
   return error_;
 }

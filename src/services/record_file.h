@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,9 @@ class RecordFile {
   int add();     // appends the buffer; it becomes the current record
   int put();     // rewrites the current record from the buffer
   int remove();  // deletes the current record and its memo; no current record afterwards
+  // Adds many records in one transaction, all or none (loading master data): `fill` puts the
+  // next record in the buffer and returns false when there are no more.
+  int add_all(const std::function<bool(RecordBuffer&)>& fill);
 
   void clear(Fill fill = Fill::kBlanks) { buffer().clear(fill); }
   std::int64_t count();

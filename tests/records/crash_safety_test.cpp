@@ -200,7 +200,12 @@ TEST(KilledProgram, KeepsEveryCommittedRecord) {
             (void)!::write(report[1], message, 5);
           }
         }
-        if (i % 4 == 0 && usr().get(number) == 0 && usr().remove() == 0) {
+        // A delete is announced first: the kill may fall between its commit and its report.
+        if (i % 4 == 0 && usr().get(number) == 0) {
+          message[0] = 'd';
+          std::memcpy(message + 1, &number, 4);
+          (void)!::write(report[1], message, 5);
+          if (usr().remove() != 0) ::_exit(4);
           message[0] = 'D';
           std::memcpy(message + 1, &number, 4);
           (void)!::write(report[1], message, 5);
@@ -212,19 +217,24 @@ TEST(KilledProgram, KeepsEveryCommittedRecord) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
-    std::map<std::int32_t, int> committed;  // record number -> version, -1 deleted
+    constexpr int kDeleted = -1, kMayBeDeleted = -2;
+    std::map<std::int32_t, int> committed;  // record number -> version, or a delete
     char message[5];
     while (::read(report[0], message, 5) == 5) {
       std::int32_t number;
       std::memcpy(&number, message + 1, 4);
-      committed[number] = message[0] == 'A' ? 0 : message[0] == 'P' ? 1 : -1;
+      committed[number] = message[0] == 'A'   ? 0
+                          : message[0] == 'P' ? 1
+                          : message[0] == 'd' ? kMayBeDeleted
+                                              : kDeleted;
     }
     ::close(report[0]);
 
     ASSERT_EQ(usr().open(folder.path()), 0) << "round " << round << ": " << usr().error_text();
     for (const auto& [number, version] : committed) {
       const int rc = usr().get(number);
-      if (version < 0) {
+      if (version == kMayBeDeleted) continue;
+      if (version == kDeleted) {
         EXPECT_EQ(rc, err::kRecordNotFound) << "deleted record " << number;
         continue;
       }

@@ -205,6 +205,19 @@ TEST_F(OpenErrors, DamagedIndexOfASmallFileIsFoundAtOpenAndRebuilt) {
   EXPECT_EQ(open_phone(), 0);
 }
 
+TEST_F(OpenErrors, KeysOfAnotherEncodingAreComputedAgain) {
+  make_phone_book(50);
+  write_bytes(phone_path(), 60 + 3, std::string(1, '\x7F'));  // user_version, low byte
+  RecordFile& pho = data_file(FileId::PHONE);
+  ASSERT_EQ(open_phone(), err::kRebuildKeys);
+  ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
+  expect_phone_book_intact(50);
+  pho.clear();
+  pho.buffer().set_text(PHO::NAME, "name 7");
+  ASSERT_EQ(pho.get(PHO::NAME_KEY), 0) << "keys made from the fields, case folded";
+  EXPECT_EQ(pho.buffer().trimmed(PHO::NAME), "Name 7");
+}
+
 TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
   make_phone_book(3000);
   const IndexPages index = index_pages(phone_path(), PHO::ZIP_KEY);
