@@ -91,100 +91,154 @@ std::vector<Row> seek_values(int records, int count) {
   return rows;
 }
 
-struct Figures {
-  double open, seek_next, seek_previous, by_number, count, rebuild;
+// Both sides of one operation, sampled alternately so that a busy machine slows both alike.
+struct Pair {
+  double service, plain;
+};
+Pair paired_medians(int runs, const std::function<void(int)>& service,
+                    const std::function<void(int)>& plain) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    a.push_back(microseconds_of([&] { service(i); }));
+    b.push_back(microseconds_of([&] { plain(i); }));
+  }
+  std::nth_element(a.begin(), a.begin() + runs / 2, a.end());
+  std::nth_element(b.begin(), b.begin() + runs / 2, b.end());
+  return {a[runs / 2], b[runs / 2]};
+}
+
+// Plain SQLite on a copy of the same file: the queries a direct program would run.
+class PlainFile {
+ public:
+  explicit PlainFile(const fs::path& path) : path_(path) {}
+  ~PlainFile() { close(); }
+  void open() {
+    sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  void prepare() {
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    const std::string columns =
+        "SELECT recno, FROM_CITY, FROM_STATE, FROM_COUNTRY, FROM_ABBR, TO_CITY, TO_STATE, "
+        "TO_COUNTRY, TO_ABBR, MILES, SPARE FROM records ";
+    sqlite3_prepare_v2(db_, (columns + "WHERE CITY_KEY >= ?1 ORDER BY CITY_KEY").c_str(), -1,
+                       &forward_, nullptr);
+    sqlite3_prepare_v2(db_, (columns + "WHERE CITY_KEY <= ?1 ORDER BY CITY_KEY DESC").c_str(), -1,
+                       &back_, nullptr);
+    sqlite3_prepare_v2(db_, (columns + "WHERE recno = ?1").c_str(), -1, &by_number_, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT count(*) FROM records", -1, &count_, nullptr);
+  }
+  void close() {
+    for (sqlite3_stmt** stmt : {&forward_, &back_, &by_number_, &count_}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  // A seek and 17 rows read as a program would: text as text, numbers as numbers.
+  void seek(bool forward, const std::string& key) {
+    sqlite3_stmt* stmt = forward ? forward_ : back_;
+    sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    for (int k = 0; k < 17 && sqlite3_step(stmt) == SQLITE_ROW; ++k) read_row(stmt);
+    sqlite3_reset(stmt);
+  }
+  void get(std::int64_t record_number) {
+    sqlite3_bind_int64(by_number_, 1, record_number);
+    if (sqlite3_step(by_number_) == SQLITE_ROW) read_row(by_number_);
+    sqlite3_reset(by_number_);
+  }
+  std::int64_t count() {
+    sqlite3_step(count_);
+    const std::int64_t n = sqlite3_column_int64(count_, 0);
+    sqlite3_reset(count_);
+    return n;
+  }
+  void reindex() { sqlite3_exec(db_, "REINDEX", nullptr, nullptr, nullptr); }
+
+ private:
+  static void read_row(sqlite3_stmt* stmt) {
+    for (int c = 0; c < 11; ++c) {
+      if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+        sqlite3_column_text(stmt, c);
+      else
+        sqlite3_column_int64(stmt, c);
+    }
+  }
+  fs::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *forward_ = nullptr, *back_ = nullptr, *by_number_ = nullptr, *count_ = nullptr;
 };
 
-Figures measure_service(const fs::path& folder, int records, bool with_rebuild) {
+struct Figures {
+  Pair open, seek_next, seek_previous, by_number, count, rebuild;
+};
+
+Figures measure(const fs::path& folder, const fs::path& plain_path, int records, bool rebuild) {
   RecordFile& mil = data_file(FileId::MILEAGE);
+  PlainFile plain(plain_path);
   Figures f{};
-  f.open = median_of(20, [&](int) {
-    mil.open(folder);
-    mil.close();
-  });
+  f.open = paired_medians(
+      20,
+      [&](int) {
+        mil.open(folder);
+        mil.close();
+      },
+      [&](int) {
+        plain.open();
+        plain.close();
+      });
   mil.open(folder);
+  plain.open();
+  plain.prepare();
   const std::vector<Row> seeks = seek_values(records, 2000);
+  std::vector<std::string> low_keys, high_keys;
+  RecordBuffer key_buffer(layout_of(FileId::MILEAGE));
+  for (const Row& row : seeks) {
+    key_buffer.set_text(MIL::FROM_CITY, row.from);
+    key_buffer.set_text(MIL::TO_CITY, row.to);
+    low_keys.push_back(key_value(MIL::CITY_KEY, key_buffer));
+    high_keys.push_back(low_keys.back());
+    append_record_number(low_keys.back(), 0);
+    append_record_number(high_keys.back(), 0xFFFFFFFF);
+  }
   auto position = [&](int i) {
     mil.clear();
-    mil.buffer().set_text(MIL::FROM_CITY, seeks[i % seeks.size()].from);
-    mil.buffer().set_text(MIL::TO_CITY, seeks[i % seeks.size()].to);
+    mil.buffer().set_text(MIL::FROM_CITY, seeks[i].from);
+    mil.buffer().set_text(MIL::TO_CITY, seeks[i].to);
     mil.set_position_at(MIL::CITY_KEY);
   };
-  f.seek_next = median_of(2000, [&](int i) {
-    position(i);
-    for (int k = 0; k < 17; ++k) mil.next();
-  });
-  f.seek_previous = median_of(2000, [&](int i) {
-    position(i);
-    for (int k = 0; k < 17; ++k) mil.previous();
-  });
+  f.seek_next = paired_medians(
+      2000,
+      [&](int i) {
+        position(i);
+        for (int k = 0; k < 17; ++k) mil.next();
+      },
+      [&](int i) { plain.seek(true, low_keys[i]); });
+  f.seek_previous = paired_medians(
+      2000,
+      [&](int i) {
+        position(i);
+        for (int k = 0; k < 17; ++k) mil.previous();
+      },
+      [&](int i) { plain.seek(false, high_keys[i]); });
   std::mt19937 random(11);
-  f.by_number = median_of(10000, [&](int) { mil.get(1 + random() % records); });
-  f.count = median_of(5, [&](int) { mil.count(); });
-  if (with_rebuild) f.rebuild = microseconds_of([&] { mil.rebuild_keys(); });
+  std::vector<std::int32_t> numbers;
+  for (int i = 0; i < 10000; ++i) numbers.push_back(1 + random() % records);
+  f.by_number = paired_medians(
+      10000, [&](int i) { mil.get(numbers[i]); }, [&](int i) { plain.get(numbers[i]); });
+  f.count = paired_medians(
+      7, [&](int) { mil.count(); }, [&](int) { plain.count(); });
+  if (rebuild)
+    f.rebuild = paired_medians(
+        1, [&](int) { mil.rebuild_keys(); }, [&](int) { plain.reindex(); });
   mil.close();
   return f;
 }
 
-Figures measure_plain(const fs::path& path, int records, bool with_rebuild) {
-  Figures f{};
-  sqlite3* db = nullptr;
-  f.open = median_of(20, [&](int) {
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  });
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-  const std::string columns =
-      "SELECT recno, FROM_CITY, FROM_STATE, FROM_COUNTRY, FROM_ABBR, TO_CITY, TO_STATE, "
-      "TO_COUNTRY, TO_ABBR, MILES, SPARE FROM records ";
-  sqlite3_stmt* forward = nullptr;
-  sqlite3_stmt* back = nullptr;
-  sqlite3_stmt* by_number = nullptr;
-  sqlite3_stmt* count = nullptr;
-  sqlite3_prepare_v2(db, (columns + "WHERE CITY_KEY >= ?1 ORDER BY CITY_KEY").c_str(), -1, &forward,
-                     nullptr);
-  sqlite3_prepare_v2(db, (columns + "WHERE CITY_KEY <= ?1 ORDER BY CITY_KEY DESC").c_str(), -1,
-                     &back, nullptr);
-  sqlite3_prepare_v2(db, (columns + "WHERE recno = ?1").c_str(), -1, &by_number, nullptr);
-  sqlite3_prepare_v2(db, "SELECT count(*) FROM records", -1, &count, nullptr);
-  const std::vector<Row> seeks = seek_values(records, 2000);
-  RecordBuffer key_buffer(layout_of(FileId::MILEAGE));
-  auto keyed = [&](sqlite3_stmt* stmt, int i, std::uint32_t tail) {
-    key_buffer.set_text(MIL::FROM_CITY, seeks[i % seeks.size()].from);
-    key_buffer.set_text(MIL::TO_CITY, seeks[i % seeks.size()].to);
-    std::string value = key_value(MIL::CITY_KEY, key_buffer);
-    append_record_number(value, tail);
-    sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    for (int k = 0; k < 17 && sqlite3_step(stmt) == SQLITE_ROW; ++k) {
-      // Read the columns as the service does, so that both sides do the same work.
-      for (int c = 0; c < 11; ++c) sqlite3_column_text(stmt, c);
-    }
-    sqlite3_reset(stmt);
-  };
-  f.seek_next = median_of(2000, [&](int i) { keyed(forward, i, 0); });
-  f.seek_previous = median_of(2000, [&](int i) { keyed(back, i, 0xFFFFFFFF); });
-  std::mt19937 random(11);
-  f.by_number = median_of(10000, [&](int) {
-    sqlite3_bind_int64(by_number, 1, 1 + random() % records);
-    if (sqlite3_step(by_number) == SQLITE_ROW)
-      for (int c = 0; c < 11; ++c) sqlite3_column_text(by_number, c);
-    sqlite3_reset(by_number);
-  });
-  f.count = median_of(5, [&](int) {
-    sqlite3_step(count);
-    sqlite3_reset(count);
-  });
-  for (sqlite3_stmt* stmt : {forward, back, by_number, count}) sqlite3_finalize(stmt);
-  if (with_rebuild)
-    f.rebuild = microseconds_of([&] { sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr); });
-  sqlite3_close(db);
-  return f;
-}
-
-void print_row(const char* what, double service, double plain) {
-  std::printf("%-28s %14.1f %14.1f %8.2fx\n", what, service, plain, service / plain);
+void print_row(const char* what, Pair pair) {
+  std::printf("%-28s %14.1f %14.1f %8.2fx\n", what, pair.service, pair.plain,
+              pair.service / pair.plain);
 }
 
 }  // namespace
@@ -206,21 +260,21 @@ int main(int argc, char** argv) {
   std::printf("MILEAGE.DAT of %d city pairs built in %.1f s (one transaction)\n\n", records,
               build / 1e6);
 
-  const Figures plain = measure_plain(folder / "plain.db", records, true);
-  const Figures service = measure_service(folder, records, true);
+  const Figures full = measure(folder, folder / "plain.db", records, true);
   std::printf("%-28s %14s %14s %9s\n", "operation (median, us)", "record files", "plain SQLite",
               "ratio");
-  print_row("open", service.open, plain.open);
-  print_row("seek + 16 next", service.seek_next, plain.seek_next);
-  print_row("seek + 16 previous", service.seek_previous, plain.seek_previous);
-  print_row("get by record number", service.by_number, plain.by_number);
-  print_row("count", service.count, plain.count);
-  print_row("rebuild keys (one run)", service.rebuild, plain.rebuild);
+  print_row("open", full.open);
+  print_row("seek + 16 next", full.seek_next);
+  print_row("seek + 16 previous", full.seek_previous);
+  print_row("get by record number", full.by_number);
+  print_row("count", full.count);
+  print_row("rebuild keys (one run)", full.rebuild);
 
-  const Figures small_figures = measure_service(small_folder, small, false);
+  fs::copy_file(small_folder / "MILEAGE.DAT", small_folder / "plain.db");
+  const Figures few = measure(small_folder, small_folder / "plain.db", small, false);
   std::printf("\nseek + 16 next: %.1f us at %d records, %.1f us at %d records (ratio %.2f)\n",
-              small_figures.seek_next, small, service.seek_next, records,
-              service.seek_next / small_figures.seek_next);
+              few.seek_next.service, small, full.seek_next.service, records,
+              full.seek_next.service / few.seek_next.service);
 
   // Start-up opens all ten files; here the large MILEAGE.DAT and nine empty ones.
   for (int i = 0; i < kFileCount; ++i) {

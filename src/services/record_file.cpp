@@ -288,6 +288,7 @@ struct RecordFile::Impl {
       *stmt = nullptr;
     }
     cursor = nullptr;
+    statements_ready = false;
   }
 
   void close() {
@@ -362,6 +363,16 @@ struct RecordFile::Impl {
     return stmt;
   }
 
+  // The statements of writes, direct reads and counts, prepared at their first use so that
+  // opening stays cheap.
+  bool statements_ready = false;
+  int ensure_statements() {
+    if (statements_ready) return SQLITE_OK;
+    const int rc = prepare_writes();
+    statements_ready = rc == SQLITE_OK;
+    return rc;
+  }
+
   int prepare_writes() {
     std::string columns, values, assignments;
     int n = 1;
@@ -388,7 +399,6 @@ struct RecordFile::Impl {
       rc = prepare("INSERT OR REPLACE INTO memo.memos (recno, notes) VALUES (?1, ?2)", &memo_put);
       if (rc == SQLITE_OK) rc = prepare("DELETE FROM memo.memos WHERE recno = ?1", &memo_erase);
     }
-    step_statements.assign(layout.keys.size() + 1, {});
     return rc;
   }
 
@@ -551,8 +561,11 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   // Exclusive locking holds the lock taken by the first write transaction until close, so a
   // second copy of the program in the same folder is refused instead of sharing the files.
+  // Reads go through a memory map: a seek into a large file then costs no system calls for
+  // the pages it touches (writes still go through the journal as ever).
   rc = impl.connection.exec(
-      "PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -16384");
+      "PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -16384; "
+      "PRAGMA mmap_size = 1073741824");
   if (rc == SQLITE_OK) rc = impl.connection.exec("BEGIN EXCLUSIVE");
   if (rc != SQLITE_OK) {
     const int code = code_for_sqlite(impl.db(), rc);
@@ -564,10 +577,25 @@ int RecordFile::open(const std::filesystem::path& directory) {
     const int code = code_for_sqlite(impl.db(), result);
     return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
   };
-  const std::int64_t application_id = impl.connection.value("PRAGMA main.application_id", &rc);
-  if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
-  const std::int64_t stamp = impl.connection.value("PRAGMA main.user_version", &rc);
-  if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+  // The header's stamps and size, in one statement.
+  std::int64_t application_id = 0, stamp = 0, pages = 0, page_size = 0;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(impl.db(),
+                            "SELECT * FROM pragma_application_id, pragma_user_version, "
+                            "pragma_page_count, pragma_page_size",
+                            -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      application_id = sqlite3_column_int64(stmt, 0);
+      stamp = sqlite3_column_int64(stmt, 1);
+      pages = sqlite3_column_int64(stmt, 2);
+      page_size = sqlite3_column_int64(stmt, 3);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+  }
   if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
   const std::int32_t expected = stamp_for(id_);
   const bool rebuild_marked = (stamp & kRebuildMark) != 0;
@@ -606,11 +634,8 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   // A truncated file: its header counts more pages than the file holds.
   {
-    const std::int64_t pages = impl.connection.value("PRAGMA main.page_count", &rc);
-    const std::int64_t page_size = impl.connection.value("PRAGMA main.page_size", &rc);
     struct stat info;
-    if (rc != SQLITE_OK || ::stat(path_.c_str(), &info) != 0 || page_size <= 0 ||
-        info.st_size < pages * page_size)
+    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
       return fail(err::kInvalidDataFile);
     if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
 
@@ -623,16 +648,14 @@ int RecordFile::open(const std::filesystem::path& directory) {
       sqlite3_finalize(stmt);
       if (!clean) return fail(err::kRebuildKeys);
     } else {
-      // Both ends of every index: the pages a browse reads first.
-      for (const KeyRef& key : layout.keys) {
-        for (const char* direction : {"", " DESC"}) {
-          impl.connection.value("SELECT recno FROM main.records INDEXED BY " +
-                                    sql_name(index_name(key)) + " ORDER BY " +
-                                    sql_name(key.short_name()) + direction + " LIMIT 1",
-                                &rc);
-          if (rc != SQLITE_OK) return fail(err::kRebuildKeys);
-        }
-      }
+      // Both ends of every index, the pages a browse reads first, in one statement.
+      std::string probe = "SELECT 0";
+      for (const KeyRef& key : layout.keys)
+        for (const char* direction : {"", " DESC"})
+          probe += ", (SELECT recno FROM main.records INDEXED BY " + sql_name(index_name(key)) +
+                   " ORDER BY " + sql_name(key.short_name()) + direction + " LIMIT 1)";
+      impl.connection.value(probe, &rc);
+      if (rc != SQLITE_OK) return fail(err::kRebuildKeys);
     }
   }
 
@@ -658,7 +681,8 @@ int RecordFile::open(const std::filesystem::path& directory) {
   rc = impl.connection.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL");
   if (rc == SQLITE_OK && layout.has_memo())
     rc = impl.connection.exec("PRAGMA memo.journal_mode = DELETE; PRAGMA memo.synchronous = FULL");
-  if (rc == SQLITE_OK) rc = impl.prepare_writes();
+  impl.step_statements.assign(layout.keys.size() + 1, {});
+  impl.statements_ready = false;
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
 
   impl.open = true;
@@ -994,6 +1018,8 @@ int RecordFile::get(std::int32_t record_number) {
     return error_ = err::kNone;
   }
   if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   sqlite3_bind_int64(impl.by_number, 1, record_number);
   const int rc = sqlite3_step(impl.by_number);
   if (rc == SQLITE_ROW) {
@@ -1048,6 +1074,8 @@ int write_memo(RecordFile::Impl& impl, const RecordBuffer& buffer, std::int32_t 
 int RecordFile::add() {
   Impl& impl = *impl_;
   if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   const std::int32_t record_number = impl.next_record_number;
   error_ = in_transaction(impl, id_, [&] {
     Impl::bind_row(impl.insert, buffer(), record_number);
@@ -1065,6 +1093,8 @@ int RecordFile::add() {
 int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
   Impl& impl = *impl_;
   if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   std::int32_t record_number = impl.next_record_number;
   error_ = in_transaction(impl, id_, [&] {
     int rc = SQLITE_OK;
@@ -1086,6 +1116,8 @@ int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
 int RecordFile::put() {
   Impl& impl = *impl_;
   if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   if (current_ == 0) return error_ = err::kRecordNotAvailable;
   bool missing = false;
   error_ = in_transaction(impl, id_, [&] {
@@ -1105,6 +1137,8 @@ int RecordFile::put() {
 int RecordFile::remove() {
   Impl& impl = *impl_;
   if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   if (current_ == 0) return error_ = err::kRecordNotAvailable;
   bool missing = false;
   error_ = in_transaction(impl, id_, [&] {
@@ -1128,6 +1162,10 @@ std::int64_t RecordFile::count() {
   Impl& impl = *impl_;
   if (!impl.open) {
     error_ = err::kFileNotOpen;
+    return 0;
+  }
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK) {
+    error_ = code_for_sqlite(impl.db(), rc);
     return 0;
   }
   const int rc = sqlite3_step(impl.count);

@@ -118,6 +118,27 @@ TEST_F(RecordFileTest, UniqueKeyRefusesEqualPairInAnyCase) {
   EXPECT_EQ(mil.put(), err::kDuplicateKey);
   mil.buffer().set_text(MIL::TO_ABBR, "EWR");
   EXPECT_EQ(mil.put(), 0);
+
+  // A batch with one clash in it adds nothing at all.
+  int n = 0;
+  EXPECT_EQ(mil.add_all([&](RecordBuffer& b) {
+    if (n == 3) return false;
+    b.clear();
+    b.set_text(MIL::FROM_ABBR, n == 2 ? "bos" : "X" + std::to_string(n));
+    b.set_text(MIL::TO_ABBR, n == 2 ? "lga" : "YYY");
+    ++n;
+    return true;
+  }),
+            err::kDuplicateKey);
+  EXPECT_EQ(mil.count(), 2);
+  n = 0;
+  EXPECT_EQ(mil.add_all([&](RecordBuffer& b) {
+    b.clear();
+    b.set_text(MIL::FROM_ABBR, "X" + std::to_string(n));
+    return n++ < 3;
+  }),
+            0);
+  EXPECT_EQ(mil.count(), 5);
 }
 
 class PhoneBookFile : public RecordFileTest {
