@@ -166,5 +166,29 @@ TEST_F(PhoneForm, AFailedWriteStopsWithTheCutErrorTextAndCountsAsDone) {
   EXPECT_EQ(names(), std::vector<std::string>{"Smith"});
 }
 
+TEST_F(PhoneForm, EveryHelpTopicOfThePhoneScreensHasText) {
+  for (const char* topic : {"TABLE", "FORM", "PHONE", "PHONE_D", "ADDRESS", "CITY", "STATE", "ZIP",
+                            "NOTE", "PHONE_B"}) {
+    const HelpTopic found = read_help_topic(ZT_HELP_FILE, topic);
+    EXPECT_EQ(found.status, HelpStatus::kFound) << topic;
+    EXPECT_GE(found.lines.size(), 3u) << topic;
+  }
+}
+
+TEST_F(PhoneForm, F1ShowsTheTopicOfTheFieldOrElseOfTheForm) {
+  set_help_file(ZT_HELP_FILE);
+  for (auto [enters, title] : {std::pair{0, "ENTRY FORMS"},
+                               {1, "TELEPHONE NUMBERS"},
+                               {2, "NUMBER LABELS"},
+                               {12, "ZIP CODE"}}) {
+    SCOPED_TRACE(title);
+    open_for_add();
+    for (int i = 0; i < enters; ++i) keys({kEnter});
+    keys({kF1});
+    run(PHONE);
+    EXPECT_TRUE(console_.text().find(title) != std::string::npos) << console_.text();
+  }
+}
+
 }  // namespace
 }  // namespace zt::test

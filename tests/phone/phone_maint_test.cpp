@@ -254,30 +254,42 @@ TEST_F(PhoneMaintBehindItsBack, DelOnAVanishedEntryDoesNothing) {
   EXPECT_FALSE(console_.text().find("Press Enter to Delete") != std::string::npos);
 }
 
-TEST_F(PhoneMaint, SelectModeOpensOnTheNextNameAndEnterReturnsIt) {
+// The caller asks for "Baker", which is not in the book.
+TEST_F(PhoneMaint, SelectModeOpensOnTheNextNameEnterPicksItEscPicksNothing) {
   for (const char* name : {"Adams", "Clark", "Evans"}) add(name);
-  record_buffer(FileId::PHONE).clear();
-  record_buffer(FileId::PHONE).set_text(PHO::NAME, "Baker");
-  data_file(FileId::PHONE).no_current_record();
-  ACTION = 4;
-  keys({kEnter});
-  EXPECT_TRUE(run(PHONE_MAINT));
-  EXPECT_EQ(ACTION, 0);
-  EXPECT_EQ(record_buffer(FileId::PHONE).trimmed(PHO::NAME), "Clark");
+  struct Case {
+    int key;
+    std::int16_t action;
+    std::string buffer;
+  };
+  const auto ask_for_baker = [] {
+    record_buffer(FileId::PHONE).clear();
+    record_buffer(FileId::PHONE).set_text(PHO::NAME, "Baker");
+    data_file(FileId::PHONE).no_current_record();
+    ACTION = 4;
+  };
+  ask_for_baker();
+  run(PHONE_MAINT);
+  EXPECT_EQ(maint_name(maint_bar_line()), "Clark");
+  for (const Case& c : {Case{kEnter, 0, "Clark"}, Case{kEsc, 4, ""}}) {
+    SCOPED_TRACE(c.key);
+    ask_for_baker();
+    keys({c.key});
+    EXPECT_TRUE(run(PHONE_MAINT));
+    EXPECT_EQ(ACTION, c.action);
+    EXPECT_EQ(record_buffer(FileId::PHONE).trimmed(PHO::NAME), c.buffer);
+  }
 }
 
-TEST_F(PhoneMaint, SelectModeEscLeavesActionAtFour) {
+TEST_F(PhoneMaint, SelectModeOpensOnTheRecordTheCallerRead) {
   add("Adams");
   const std::int32_t clark = add("Clark");
   add("Evans");
-  ASSERT_EQ(data_file(FileId::PHONE).get(clark), 0);  // the caller read "Clark"
+  ASSERT_EQ(data_file(FileId::PHONE).get(clark), 0);
   ACTION = 4;
   run(PHONE_MAINT);
   EXPECT_EQ(maint_name(1), "Adams");
   EXPECT_EQ(maint_bar_line(), 2);
-  keys({kEsc});
-  EXPECT_TRUE(run(PHONE_MAINT));
-  EXPECT_EQ(ACTION, 4);
 }
 
 TEST_F(PhoneMaint, ActionIsPutBackBeforeEveryWait) {
