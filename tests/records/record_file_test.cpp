@@ -125,7 +125,7 @@ TEST_F(RecordFileTest, UniqueKeyRefusesEqualPairInAnyCase) {
     if (n == 3) return false;
     b.clear();
     b.set_text(MIL::FROM_ABBR, n == 2 ? "bos" : "X" + std::to_string(n));
-    b.set_text(MIL::TO_ABBR, n == 2 ? "lga" : "YYY");
+    b.set_text(MIL::TO_ABBR, n == 2 ? "jfk" : "YYY");
     ++n;
     return true;
   }),
