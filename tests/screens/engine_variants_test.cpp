@@ -383,5 +383,47 @@ TEST_F(FlightForm, AComputedValueIsShownWhenItsFeederCompletes) {
   EXPECT_EQ(text(kTopLeft, 4, 30, 6), " 2,468");
 }
 
+// --- city notes: a memo edited as eight lines of sixty ---
+
+constexpr FormField kNoteFields[] = {
+    {.row = 3, .col = 10, .field = USR::CITY},
+    {.row = 4, .col = 2, .field = USR::NOTES, .kind = FormFieldKind::kText, .rows = 8, .cols = 50},
+};
+constexpr FormSpec kNoteForm = {
+    .file = FileId::USR_CITY,
+    .layout = {.window = kWindow},
+    .message_row = 2,
+    .message_col = 5,
+    .fields = kNoteFields,
+};
+void NOTE_FORM() {
+  run_form(kNoteForm);
+}
+
+class NoteForm : public PhoneBookTest {
+ protected:
+  NoteForm() : PhoneBookTest({FileId::USR_CITY}) {}
+};
+
+TEST_F(NoteForm, AMemoIsEditedLineByLineAndWrittenWithItsRecord) {
+  record_buffer(FileId::USR_CITY).clear();
+  data_file(FileId::USR_CITY).no_current_record();
+  ACTION = 1;
+  type("Boston");
+  keys({kEnter});
+  type("Harbour walk");
+  keys({kEnter});
+  type("Fish market");
+  keys({kCtrlEnter});
+  EXPECT_TRUE(run(NOTE_FORM));
+  EXPECT_EQ(ACTION, 0);
+  record_buffer(FileId::USR_CITY).clear();
+  data_file(FileId::USR_CITY).set_position(USR::CITY_KEY);
+  ASSERT_EQ(data_file(FileId::USR_CITY).next(), 0);
+  const std::string memo = record_buffer(FileId::USR_CITY).memo();
+  EXPECT_EQ(memo.substr(0, 12), "Harbour walk");
+  EXPECT_EQ(memo.substr(50, 11), "Fish market");
+}
+
 }  // namespace
 }  // namespace zt::test
