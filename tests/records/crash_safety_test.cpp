@@ -213,21 +213,24 @@ TEST(KilledProgram, KeepsEveryCommittedRecord) {
       }
     }
     ::close(report[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-
     constexpr int kDeleted = -1, kMayBeDeleted = -2;
     std::map<std::int32_t, int> committed;  // record number -> version, or a delete
-    char message[5];
-    while (::read(report[0], message, 5) == 5) {
+    auto take = [&](const char* message) {
       std::int32_t number;
       std::memcpy(&number, message + 1, 4);
       committed[number] = message[0] == 'A'   ? 0
                           : message[0] == 'P' ? 1
                           : message[0] == 'd' ? kMayBeDeleted
                                               : kDeleted;
-    }
+    };
+    // The clock starts with the first committed write, however slowly the child started.
+    char message[5];
+    ASSERT_EQ(::read(report[0], message, 5), 5);
+    take(message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    while (::read(report[0], message, 5) == 5) take(message);
     ::close(report[0]);
 
     ASSERT_EQ(usr().open(folder.path()), 0) << "round " << round << ": " << usr().error_text();
@@ -251,7 +254,6 @@ TEST(KilledProgram, KeepsEveryCommittedRecord) {
       EXPECT_EQ(usr().buffer().text(USR::NOTE_LINE[7]),
                 std::string(60, static_cast<char>('a' + version)));
     }
-    EXPECT_GT(committed.size(), 0u);
     usr().close();
   }
 }
