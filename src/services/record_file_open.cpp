@@ -1,0 +1,366 @@
+// Opening, creating and rebuilding the record files: the checks that tell a sound data file
+// from a foreign, damaged or locked one, empty files made through a temporary name, and the
+// key rebuild that copies the records into a fresh file.
+#include "services/record_file.h"
+#include "services/record_file_sqlite.h"
+
+namespace zt {
+
+using namespace sqlite_store;
+
+namespace {
+
+// Files up to this many pages get a full quick_check when opened; larger ones only probe the
+// ends of every index (a full check of a million records costs a third of a second).
+constexpr std::int64_t kQuickCheckPages = 64;
+
+}  // namespace
+
+int RecordFile::open(const std::filesystem::path& directory) {
+  close();
+  Impl& impl = *impl_;
+  const FileLayout& layout = this->layout();
+  path_ = directory / std::string(layout.file_name);
+  auto fail = [&](int code) {
+    impl.close();
+    return error_ = code;
+  };
+
+  int e = 0;
+  if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
+  if (!exists(path_, &e)) return fail(code_for_errno(e, err::kFileNotFound));
+  // The journal is written beside the file: without a writable folder no change can be saved.
+  if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
+      ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return fail(code_for_errno(errno, err::kAccessDenied));
+
+  int rc = impl.connection.open(path_, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  if (sqlite3_db_readonly(impl.db(), "main") == 1) return fail(err::kAccessDenied);
+
+  if (layout.has_memo()) {
+    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+    if (!exists(memo_path, &e))
+      return fail(e == ENOENT ? err::kMemoNotFound : code_for_errno(e, err::kMemoNotFound));
+    if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
+      return fail(code_for_errno(errno, err::kAccessDenied));
+    rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(impl.db(), rc);
+      return fail(code == err::kFileNotFound ? err::kMemoNotFound : code);
+    }
+  }
+
+  // Exclusive locking holds the lock taken by the first write transaction until close, so a
+  // second copy of the program in the same folder is refused instead of sharing the files.
+  // Reads go through a memory map: a seek into a large file then costs no system calls for
+  // the pages it touches (writes still go through the journal as ever).
+  rc = impl.connection.exec(
+      "PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -16384; "
+      "PRAGMA mmap_size = 1073741824");
+  if (rc == SQLITE_OK) rc = impl.connection.exec("BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(impl.db(), rc);
+    // A file that is no database cannot even be locked as one.
+    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+  }
+  // From here on a damaged header or schema means "not a valid data file".
+  auto invalid_unless_ok = [&](int result) {
+    const int code = code_for_sqlite(impl.db(), result);
+    return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
+  };
+  // The header's stamps and size, in one statement.
+  std::int64_t application_id = 0, stamp = 0, pages = 0, page_size = 0;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(impl.db(),
+                            "SELECT * FROM pragma_application_id, pragma_user_version, "
+                            "pragma_page_count, pragma_page_size",
+                            -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      application_id = sqlite3_column_int64(stmt, 0);
+      stamp = sqlite3_column_int64(stmt, 1);
+      pages = sqlite3_column_int64(stmt, 2);
+      page_size = sqlite3_column_int64(stmt, 3);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+  }
+  if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
+  const std::int32_t expected = stamp_for(id_);
+  const bool rebuild_marked = (stamp & kRebuildMark) != 0;
+  const std::int64_t plain_stamp = stamp & ~std::int64_t{kRebuildMark};
+  // Same file and layout but another key encoding: the records are good, the keys are not.
+  if ((plain_stamp & ~0xFF) != (expected & ~0xFF)) return fail(err::kInvalidDataFile);
+
+  // The table must be exactly ours; a missing or foreign index only needs a rebuild.
+  bool indexes_ok = true;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql FROM main.sqlite_master", -1, &stmt,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+    bool table_ok = false;
+    std::size_t indexes_seen = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      const std::string sql = sql_text ? sql_text : "";
+      if (type == "table" && name == "records") table_ok = sql == table_sql(layout);
+      if (type == "index") {
+        ++indexes_seen;
+        bool known = false;
+        for (const KeyRef& key : layout.keys)
+          if (name == index_name(key)) known = sql == index_sql(key);
+        if (!known) indexes_ok = false;
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(invalid_unless_ok(rc));
+    if (!table_ok) return fail(err::kInvalidDataFile);
+    if (indexes_seen != layout.keys.size()) indexes_ok = false;
+  }
+
+  // A truncated file: its header counts more pages than the file holds.
+  {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
+      return fail(err::kInvalidDataFile);
+    if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
+
+    if (pages <= kQuickCheckPages) {
+      sqlite3_stmt* stmt = nullptr;
+      rc = sqlite3_prepare_v2(impl.db(), "PRAGMA main.quick_check", -1, &stmt, nullptr);
+      bool clean =
+          rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+      sqlite3_finalize(stmt);
+      if (!clean) return fail(err::kRebuildKeys);
+    } else {
+      // Both ends of every index, the pages a browse reads first, in one statement.
+      std::string probe = "SELECT 0";
+      for (const KeyRef& key : layout.keys)
+        for (const char* direction : {"", " DESC"})
+          probe += ", (SELECT recno FROM main.records INDEXED BY " + sql_name(index_name(key)) +
+                   " ORDER BY " + sql_name(key.short_name()) + direction + " LIMIT 1)";
+      impl.connection.value(probe, &rc);
+      if (rc != SQLITE_OK) return fail(err::kRebuildKeys);
+    }
+  }
+
+  if (layout.has_memo()) {
+    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
+    const std::int64_t memo_stamp = impl.connection.value("PRAGMA memo.user_version", &rc);
+    if (rc != SQLITE_OK || memo_id != kApplicationId || memo_stamp != memo_stamp_for(id_))
+      return fail(rc == SQLITE_OK                                      ? err::kInvalidMemoFile
+                  : code_for_sqlite(impl.db(), rc) == err::kFileLocked ? err::kFileLocked
+                                                                       : err::kInvalidMemoFile);
+  }
+
+  // Record numbers are never reused: continue after the highest ever given.
+  const std::int64_t sequence = impl.connection.value(
+      "SELECT max(coalesce((SELECT seq FROM main.sqlite_sequence WHERE name = 'records'), 0), "
+      "coalesce((SELECT max(recno) FROM main.records), 0))",
+      &rc);
+  if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+  impl.next_record_number = static_cast<std::int32_t>(sequence + 1);
+
+  rc = impl.connection.exec("COMMIT");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  rc = impl.connection.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL");
+  if (rc == SQLITE_OK && layout.has_memo())
+    rc = impl.connection.exec("PRAGMA memo.journal_mode = DELETE; PRAGMA memo.synchronous = FULL");
+  impl.step_statements.assign(layout.keys.size() + 1, {});
+  impl.statements_ready = false;
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+
+  impl.open = true;
+  impl.marked_for_rebuild = false;
+  impl.order = -1;
+  impl.drop_cursor();
+  return error_ = err::kNone;
+}
+
+namespace {
+
+// Builds an empty, stamped database at `path` through a temporary name, so that a crash
+// while creating never leaves a half-made file under the real name.
+int create_empty(const std::filesystem::path& path, const std::vector<std::string>& schema,
+                 std::int32_t stamp) {
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  Connection connection;
+  int rc = connection.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(connection.db, rc);
+    connection.close();
+    return code;
+  }
+  std::string sql = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN;";
+  for (const std::string& statement : schema) sql += statement + ";";
+  sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+  sql += "PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT;";
+  rc = connection.exec(sql);
+  const int code = code_for_sqlite(connection.db, rc);
+  connection.close();
+  if (code != err::kNone) {
+    std::filesystem::remove(temporary, ignored);
+    return code;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    std::filesystem::remove(temporary, ignored);
+    return code_for_errno(e, 29);
+  }
+  sync_directory(path.parent_path());
+  return err::kNone;
+}
+
+}  // namespace
+
+int RecordFile::create(const std::filesystem::path& directory) {
+  close();
+  const FileLayout& layout = this->layout();
+  path_ = directory / std::string(layout.file_name);
+  int e = 0;
+  if (!exists(directory, &e))
+    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+  if (exists(path_, &e)) return open(directory);
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return error_ = code_for_errno(errno, err::kAccessDenied);
+
+  // The memo first: a data file never exists without its memo file.
+  if (layout.has_memo()) {
+    const int code = create_empty(directory / std::string(layout.memo_file_name), {kMemoTableSql},
+                                  memo_stamp_for(id_));
+    if (code != err::kNone) return error_ = code;
+  }
+  std::vector<std::string> schema = {table_sql(layout)};
+  for (const KeyRef& key : layout.keys) schema.push_back(index_sql(key));
+  const int code = create_empty(path_, schema, stamp_for(id_));
+  if (code != err::kNone) return error_ = code;
+  return open(directory);
+}
+
+int RecordFile::rebuild_keys() {
+  const std::filesystem::path directory = path_.parent_path();
+  if (path_.empty()) return error_ = err::kFileNotOpen;
+  close();
+  const FileLayout& layout = this->layout();
+
+  Connection old_file;
+  int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
+  if (rc == SQLITE_OK)
+    rc = old_file.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(old_file.db, rc);
+    return error_ = code == err::kRebuildKeys ? err::kInvalidDataFile : code;
+  }
+  const std::int64_t application_id = old_file.value("PRAGMA application_id", &rc);
+  const std::int64_t stamp = old_file.value("PRAGMA user_version", &rc);
+  if (rc != SQLITE_OK || application_id != kApplicationId ||
+      ((stamp & ~std::int64_t{kRebuildMark}) >> 8) != (stamp_for(id_) >> 8))
+    return error_ = err::kInvalidDataFile;
+  const std::int64_t sequence = old_file.value(
+      "SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0)", &rc);
+  old_file.exec("COMMIT");
+
+  // The records go into a new file, read without any index since a damaged index is the
+  // usual reason for a rebuild; the new indexes are built once all records are in. The new
+  // file replaces the old one only when it is complete and on disk.
+  std::filesystem::path temporary = path_;
+  temporary += ".rebuild";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  auto fail = [&](int result, int code_when_damaged) {
+    int code = code_for_sqlite(old_file.db, result);
+    if (code == err::kRebuildKeys) code = code_when_damaged;
+    old_file.close();
+    std::filesystem::remove(temporary, ignored);
+    return error_ = code;
+  };
+  {
+    // The data file is open without the right to create files, so the new one is made apart.
+    Connection new_file;
+    rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc == SQLITE_OK) rc = new_file.exec("PRAGMA journal_mode = OFF; " + table_sql(layout));
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(new_file.db, rc);
+      new_file.close();
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code;
+    }
+  }
+  rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
+  if (rc == SQLITE_OK)
+    rc = old_file.exec(
+        "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
+  if (rc != SQLITE_OK) return fail(rc, 59);
+
+  std::string fields;
+  for (const FieldRef& field : layout.fields) fields += ", " + sql_name(field.short_name());
+  const bool same_encoding = (stamp & 0xFF) == kKeyEncodingVersion;
+  if (same_encoding) {
+    // The key columns live in the records themselves and were made by this encoding.
+    rc = old_file.exec(
+        "INSERT INTO rebuild.records SELECT * FROM main.records NOT INDEXED "
+        "ORDER BY recno");
+    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  } else {
+    // Another encoding: every key is computed again from its record's fields.
+    std::string columns = fields, values;
+    for (int n = 2; n < 2 + static_cast<int>(layout.fields.size() + layout.keys.size()); ++n)
+      values += ", ?" + std::to_string(n);
+    for (const KeyRef& key : layout.keys) columns += ", " + sql_name(key.short_name());
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    rc = sqlite3_prepare_v2(
+        old_file.db,
+        ("INSERT INTO rebuild.records (recno" + columns + ") VALUES (?1" + values + ")").c_str(),
+        -1, &insert, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(
+          old_file.db,
+          ("SELECT recno" + fields + " FROM main.records NOT INDEXED ORDER BY recno").c_str(), -1,
+          &rows, nullptr);
+    RecordBuffer scratch(layout);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      Impl::load_row(rows, scratch);
+      Impl::bind_row(insert, scratch, static_cast<std::int32_t>(sqlite3_column_int64(rows, 0)));
+      rc = sqlite3_step(insert);
+      sqlite3_reset(insert);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(insert);
+    if (rc != SQLITE_DONE) return fail(rc, err::kInvalidDataFile);
+  }
+
+  std::string finish;
+  for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";
+  finish +=
+      "DELETE FROM rebuild.sqlite_sequence WHERE name = 'records';"
+      "INSERT INTO rebuild.sqlite_sequence (name, seq) SELECT 'records', max(" +
+      std::to_string(sequence) + ", coalesce(max(recno), 0)) FROM rebuild.records;";
+  finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
+  finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
+  rc = old_file.exec(finish);
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  rc = old_file.exec("DETACH rebuild");
+  old_file.close();
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+    const int e = errno;
+    std::filesystem::remove(temporary, ignored);
+    return error_ = code_for_errno(e, 29);
+  }
+  sync_directory(directory);
+  return open(directory);
+}
+
+}  // namespace zt

@@ -1,0 +1,503 @@
+// The inside of the record files on SQLite, shared by the files that implement them: the
+// schema derived from a layout, SQLite results as error codes, and the open file's state with
+// its prepared statements. Only the record-file service includes this.
+#pragma once
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/layouts.h"
+#include "services/cp437.h"
+#include "services/record_file.h"
+#include "services/record_key_encoding.h"
+
+namespace zt {
+namespace sqlite_store {
+
+namespace err = record_error;
+
+// "ZTRF" in the database header: a file of this program.
+inline constexpr std::int32_t kApplicationId = 0x5A545246;
+// The layout version of each file's schema; raise it when a layout changes.
+inline constexpr int kLayoutVersion = 1;
+// Set in user_version when a damaged key was met while running: rebuild at the next open.
+inline constexpr std::int32_t kRebuildMark = 0x40000000;
+
+// The VFS every connection opens through ("" the default); tests choose the fault VFS.
+inline std::string g_vfs_name;
+
+inline std::int32_t stamp_for(FileId id) {
+  return (file_index(id) + 1) << 16 | kLayoutVersion << 8 | kKeyEncodingVersion;
+}
+inline std::int32_t memo_stamp_for(FileId id) {
+  return stamp_for(id) | 0x00800000;
+}
+
+inline std::string sql_name(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+// A file path as an SQLite URI, so that an attached memo can be opened "mode=rw" (never
+// created by accident).
+inline std::string file_uri(const std::filesystem::path& path, std::string_view mode) {
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7F) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?mode=" + std::string(mode);
+}
+
+inline int code_for_errno(int e, int fallback) {
+  switch (e) {
+    case ENOENT:
+      return err::kFileNotFound;
+    case ENOTDIR:
+      return err::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return err::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return err::kDiskFull;
+    case EFBIG:
+      return err::kFileTooLarge;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case ENAMETOOLONG:
+      return 65;
+    case ENOMEM:
+      return 8;
+    default:
+      return fallback;
+  }
+}
+
+// What an SQLite result means to the procedures.
+inline int code_for_sqlite(sqlite3* db, int rc) {
+  const int extended = db ? sqlite3_extended_errcode(db) : rc;
+  const int system_errno = db ? sqlite3_system_errno(db) : 0;
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return err::kNone;
+    case SQLITE_FULL:
+      return err::kDiskFull;
+    case SQLITE_IOERR:
+      return code_for_errno(system_errno, err::kDiskError);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return err::kAccessDenied;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return err::kFileLocked;
+    case SQLITE_CORRUPT:
+      return err::kRebuildKeys;
+    case SQLITE_NOTADB:
+      return err::kInvalidDataFile;
+    case SQLITE_CANTOPEN:
+      return code_for_errno(system_errno, err::kDiskError);
+    case SQLITE_NOMEM:
+      return 8;
+    case SQLITE_TOOBIG:
+      return 44;
+    case SQLITE_CONSTRAINT:
+      return extended == SQLITE_CONSTRAINT_UNIQUE ? err::kDuplicateKey : 59;
+    default:
+      return 59;
+  }
+}
+
+inline bool exists(const std::filesystem::path& path, int* error) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) return true;
+  *error = errno;
+  return false;
+}
+
+inline void sync_directory(const std::filesystem::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A connection that closes itself.
+struct Connection {
+  sqlite3* db = nullptr;
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { close(); }
+  void close() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  int open(const std::filesystem::path& path, int flags) {
+    close();
+    // One thread only: no mutexes around every call.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   g_vfs_name.empty() ? nullptr : g_vfs_name.c_str());
+    if (db) sqlite3_extended_result_codes(db, 1);
+    return rc;
+  }
+  int exec(const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  // The first column of the first row as an integer; `rc` gets the result.
+  std::int64_t value(const std::string& sql, int* rc) {
+    sqlite3_stmt* stmt = nullptr;
+    *rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    std::int64_t result = 0;
+    if (*rc == SQLITE_OK) {
+      *rc = sqlite3_step(stmt);
+      if (*rc == SQLITE_ROW) {
+        result = sqlite3_column_int64(stmt, 0);
+        *rc = SQLITE_OK;
+      } else if (*rc == SQLITE_DONE) {
+        *rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(stmt);
+    return result;
+  }
+};
+
+// --- the schema, derived from the layout ---
+
+inline std::string column_type(const FieldRef& field) {
+  switch (field.type) {
+    case FieldType::kDecimal:
+      return field.decimals == 0 ? "INTEGER" : "REAL";
+    case FieldType::kLong:
+      return "INTEGER";
+    default:
+      return "TEXT";
+  }
+}
+
+// `schema` ("rebuild.") names an attached database; the stored text is the same either way.
+inline std::string table_sql(const FileLayout& layout, const std::string& schema = "") {
+  std::string sql = "CREATE TABLE " + schema + "records (recno INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (const FieldRef& field : layout.fields)
+    sql += ", " + sql_name(field.short_name()) + " " + column_type(field) + " NOT NULL";
+  for (const KeyRef& key : layout.keys) sql += ", " + sql_name(key.short_name()) + " BLOB NOT NULL";
+  return sql + ")";
+}
+
+inline std::string index_name(const KeyRef& key) {
+  return "index_" + std::string(key.short_name());
+}
+
+inline std::string index_sql(const KeyRef& key, const std::string& schema = "") {
+  return "CREATE UNIQUE INDEX " + schema + sql_name(index_name(key)) + " ON records (" +
+         sql_name(key.short_name()) + ")";
+}
+
+inline constexpr const char* kMemoTableSql =
+    "CREATE TABLE memos (recno INTEGER PRIMARY KEY, notes TEXT NOT NULL)";
+
+// Statements kept prepared for each key (and for record-number order after the keys).
+enum StepKind {
+  kForwardAll,
+  kForwardFrom,
+  kForwardAfter,
+  kBackAll,
+  kBackFrom,
+  kBackBefore,
+  kEqual,
+  kStepKinds
+};
+
+}  // namespace sqlite_store
+
+struct RecordFile::Impl {
+  const FileLayout& layout;
+  sqlite_store::Connection connection;
+  bool open = false;
+  std::int32_t next_record_number = 1;
+  bool marked_for_rebuild = false;
+
+  // Prepared statements: [key index or keys.size() for record order][kind].
+  std::vector<std::array<sqlite3_stmt*, sqlite_store::kStepKinds>> step_statements;
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* update = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* by_number = nullptr;
+  sqlite3_stmt* count = nullptr;
+  sqlite3_stmt* memo_put = nullptr;
+  sqlite3_stmt* memo_erase = nullptr;
+
+  // The sequential position: a gap in one order, with a bound for each direction.
+  struct Bound {
+    bool unbounded = true;
+    bool inclusive = true;
+    std::string value;
+  };
+  int order = -1;  // key index, keys.size() for record order, -1 none
+  Bound forward_bound, back_bound;
+  int last_direction = 0;  // +1 after next(), -1 after previous()
+  std::string last_value;
+
+  // The statement stepping in the current direction, one row read ahead when `ahead`.
+  sqlite3_stmt* cursor = nullptr;
+  int cursor_direction = 0;
+  bool ahead = false;
+  bool cursor_done = false;
+
+  explicit Impl(const FileLayout& l) : layout(l) {}
+  ~Impl() { close(); }
+
+  sqlite3* db() const { return connection.db; }
+  bool record_order() const { return order == static_cast<int>(layout.keys.size()); }
+
+  void finalize_all() {
+    for (auto& kinds : step_statements)
+      for (sqlite3_stmt*& stmt : kinds) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+      }
+    step_statements.clear();
+    for (sqlite3_stmt** stmt :
+         {&insert, &update, &erase, &by_number, &count, &memo_put, &memo_erase}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
+    cursor = nullptr;
+    statements_ready = false;
+  }
+
+  void close() {
+    finalize_all();
+    connection.close();
+    open = false;
+  }
+
+  void drop_cursor() {
+    if (cursor) sqlite3_reset(cursor);
+    cursor = nullptr;
+    cursor_direction = 0;
+    ahead = false;
+    cursor_done = false;
+  }
+
+  // --- SQL texts ---
+
+  std::string select_list() const {
+    std::string sql = "SELECT r.recno";
+    for (const FieldRef& field : layout.fields)
+      sql += ", r." + sqlite_store::sql_name(field.short_name());
+    if (layout.has_memo()) sql += ", m.notes";
+    return sql;
+  }
+  std::string from_clause() const {
+    return layout.has_memo() ? " FROM records r LEFT JOIN memo.memos m ON m.recno = r.recno"
+                             : " FROM records r";
+  }
+  std::string order_column(int index) const {
+    return index == static_cast<int>(layout.keys.size())
+               ? "r.recno"
+               : "r." + sqlite_store::sql_name(layout.keys[index].short_name());
+  }
+
+  int prepare(const std::string& sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+  }
+
+  sqlite3_stmt* step_statement(int index, sqlite_store::StepKind kind) {
+    sqlite3_stmt*& stmt = step_statements[index][kind];
+    if (stmt) return stmt;
+    const std::string column = order_column(index);
+    // The key column is selected last so that a read knows where it stands in the order.
+    std::string sql = select_list() + ", " + column + from_clause();
+    switch (kind) {
+      case sqlite_store::kForwardAll:
+        sql += " ORDER BY " + column;
+        break;
+      case sqlite_store::kForwardFrom:
+        sql += " WHERE " + column + " >= ?1 ORDER BY " + column;
+        break;
+      case sqlite_store::kForwardAfter:
+        sql += " WHERE " + column + " > ?1 ORDER BY " + column;
+        break;
+      case sqlite_store::kBackAll:
+        sql += " ORDER BY " + column + " DESC";
+        break;
+      case sqlite_store::kBackFrom:
+        sql += " WHERE " + column + " <= ?1 ORDER BY " + column + " DESC";
+        break;
+      case sqlite_store::kBackBefore:
+        sql += " WHERE " + column + " < ?1 ORDER BY " + column + " DESC";
+        break;
+      case sqlite_store::kEqual:
+        sql +=
+            " WHERE " + column + " >= ?1 AND " + column + " <= ?2 ORDER BY " + column + " LIMIT 1";
+        break;
+      default:
+        break;
+    }
+    if (prepare(sql, &stmt) != SQLITE_OK) stmt = nullptr;
+    return stmt;
+  }
+
+  // The statements of writes, direct reads and counts, prepared at their first use so that
+  // opening stays cheap.
+  bool statements_ready = false;
+  int ensure_statements() {
+    if (statements_ready) return SQLITE_OK;
+    const int rc = prepare_writes();
+    statements_ready = rc == SQLITE_OK;
+    return rc;
+  }
+
+  int prepare_writes() {
+    std::string columns, values, assignments;
+    int n = 1;
+    for (const FieldRef& field : layout.fields) {
+      columns += ", " + sqlite_store::sql_name(field.short_name());
+      values += ", ?" + std::to_string(++n);
+      assignments += (n == 2 ? "" : ", ") + sqlite_store::sql_name(field.short_name()) + " = ?" +
+                     std::to_string(n);
+    }
+    for (const KeyRef& key : layout.keys) {
+      columns += ", " + sqlite_store::sql_name(key.short_name());
+      values += ", ?" + std::to_string(++n);
+      assignments += (n == 2 ? "" : ", ") + sqlite_store::sql_name(key.short_name()) + " = ?" +
+                     std::to_string(n);
+    }
+    int rc =
+        prepare("INSERT INTO records (recno" + columns + ") VALUES (?1" + values + ")", &insert);
+    if (rc == SQLITE_OK && !assignments.empty())
+      rc = prepare("UPDATE records SET " + assignments + " WHERE recno = ?1", &update);
+    if (rc == SQLITE_OK) rc = prepare("DELETE FROM records WHERE recno = ?1", &erase);
+    if (rc == SQLITE_OK)
+      rc = prepare(select_list() + from_clause() + " WHERE r.recno = ?1", &by_number);
+    if (rc == SQLITE_OK) rc = prepare("SELECT count(*) FROM records", &count);
+    if (rc == SQLITE_OK && layout.has_memo()) {
+      rc = prepare("INSERT OR REPLACE INTO memo.memos (recno, notes) VALUES (?1, ?2)", &memo_put);
+      if (rc == SQLITE_OK) rc = prepare("DELETE FROM memo.memos WHERE recno = ?1", &memo_erase);
+    }
+    return rc;
+  }
+
+  // --- rows and the buffer ---
+
+  // Columns: 0 recno, then the fields in order, then the memo.
+  static void load_row(sqlite3_stmt* stmt, RecordBuffer& buffer) {
+    const FileLayout& layout = buffer.layout();
+    int column = 1;
+    for (const FieldRef& field : layout.fields) {
+      switch (field.type) {
+        case FieldType::kDecimal:
+          if (field.decimals == 0) {
+            buffer.set_scaled(field, sqlite3_column_int64(stmt, column));
+          } else {
+            const double scale = std::pow(10.0, field.decimals);
+            buffer.set_scaled(field, std::llround(sqlite3_column_double(stmt, column) * scale));
+          }
+          break;
+        case FieldType::kLong:
+          buffer.set_long(field, static_cast<std::int32_t>(sqlite3_column_int64(stmt, column)));
+          break;
+        default: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+          buffer.set_text(field, cp437::from_utf8(text ? text : ""));
+        }
+      }
+      ++column;
+    }
+    if (layout.has_memo()) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      buffer.set_memo(cp437::from_utf8(text ? text : ""));
+    }
+  }
+
+  static std::string rtrim(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  // Binds recno as ?1, the fields from ?2 on, then the keys.
+  static void bind_row(sqlite3_stmt* stmt, const RecordBuffer& buffer, std::int32_t record_number) {
+    const FileLayout& layout = buffer.layout();
+    sqlite3_bind_int64(stmt, 1, record_number);
+    int index = 2;
+    for (const FieldRef& field : layout.fields) {
+      switch (field.type) {
+        case FieldType::kDecimal:
+          if (field.decimals == 0)
+            sqlite3_bind_int64(stmt, index, buffer.scaled(field));
+          else
+            sqlite3_bind_double(stmt, index, buffer.number(field));
+          break;
+        case FieldType::kLong:
+          sqlite3_bind_int64(stmt, index, buffer.long_value(field));
+          break;
+        default: {
+          const std::string text = cp437::to_utf8(rtrim(buffer.text(field)));
+          sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT);
+        }
+      }
+      ++index;
+    }
+    for (const KeyRef& key : layout.keys) {
+      const std::string value = stored_key(key, buffer, record_number);
+      sqlite3_bind_blob(stmt, index++, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT);
+    }
+  }
+
+  void bind_order_value(sqlite3_stmt* stmt, int parameter, const std::string& value) {
+    if (record_order()) {
+      std::int64_t number = 0;
+      for (unsigned char c : value) number = number << 8 | c;
+      sqlite3_bind_int64(stmt, parameter, number);
+    } else {
+      sqlite3_bind_blob(stmt, parameter, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT);
+    }
+  }
+
+  // The position in the current order of the row a stepping statement stands on.
+  std::string order_value_of(sqlite3_stmt* stmt) const {
+    const int column = sqlite3_column_count(stmt) - 1;
+    if (record_order()) {
+      std::string value;
+      append_record_number(value, static_cast<std::uint32_t>(sqlite3_column_int64(stmt, column)));
+      return value;
+    }
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return std::string(data ? data : "", sqlite3_column_bytes(stmt, column));
+  }
+};
+
+// A damaged page met while running: note it in the file so that the next start rebuilds.
+inline void mark_for_rebuild(RecordFile::Impl& impl, FileId id) {
+  if (impl.marked_for_rebuild || !impl.db()) return;
+  impl.marked_for_rebuild = true;
+  impl.connection.exec("PRAGMA main.user_version = " +
+                       std::to_string(sqlite_store::stamp_for(id) | sqlite_store::kRebuildMark));
+}
+
+}  // namespace zt
