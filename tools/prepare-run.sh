@@ -17,7 +17,12 @@ fi
 # The travel guide and the distance table, built from the shipped seeds on first use.
 loader="$build/zorvante-master"
 if [ -x "$loader" ] && [ -d "$top/share/master" ]; then
-  if [ ! -e "$dir/CITY.DAT" ] || [ ! -e "$dir/MILEAGE.DAT" ]; then
-    "$loader" "$top/share/master" "$dir"
+  if [ ! -e "$dir/CITY.DAT" ] && [ ! -e "$dir/MILEAGE.DAT" ]; then
+    # Built aside and moved in whole, so an interrupted build leaves no half-filled file.
+    staging=$(mktemp -d "$dir/.master.XXXXXX")
+    trap 'rm -rf "$staging"' EXIT
+    "$loader" "$top/share/master" "$staging"
+    mv "$staging/CITY.DAT" "$dir/CITY.DAT"
+    mv "$staging/MILEAGE.DAT" "$dir/MILEAGE.DAT"
   fi
 fi

@@ -2,6 +2,7 @@
 // empty directory, walking the menu tree, the hidden master-data key, Exit, and the start-up
 // stop messages for files that cannot be opened.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -179,6 +180,38 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
       << session.screen();
   session.send_keys({"Escape"});
   ASSERT_TRUE(session.wait_for_text("exit=3")) << session.screen();
+}
+
+// The program's process: the one whose working directory is the session's.
+pid_t program_pid(const TmuxSession& session) {
+  const std::string binary = fs::path(ZT_PROGRAM).filename().string();
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+    if (error || exe.filename() != binary) continue;
+    if (fs::read_symlink(entry.path() / "cwd", error) == session.directory()) return std::stoi(pid);
+  }
+  return 0;
+}
+
+TEST(ProgramInTmux, TerminatedFromOutsideItClosesItsFilesAndGivesTheTerminalBack) {
+  TmuxSession session(program_command());
+  reach_main_menu(session);
+  const pid_t pid = program_pid(session);
+  ASSERT_NE(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(session.wait_for_text("exit=143")) << session.screen();
+  EXPECT_FALSE(session.alternate_screen());
+  for (const auto& entry : fs::directory_iterator(session.directory())) {
+    EXPECT_EQ(entry.path().string().find("-journal"), std::string::npos) << entry.path();
+  }
+  // The files open as before in the next run.
+  TmuxSession next("cd " + session.directory().string() + " && " + program_command());
+  reach_main_menu(next);
+  next.send_keys({"Escape"});
+  EXPECT_TRUE(next.wait_for_text("exit=0")) << next.screen();
 }
 
 }  // namespace
