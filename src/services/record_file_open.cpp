@@ -47,8 +47,19 @@ int RecordFile::open(const std::filesystem::path& directory) {
     rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
     if (rc != SQLITE_OK) {
       const int code = code_for_sqlite(impl.db(), rc);
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys)
+        return fail(err::kInvalidMemoFile);
       return fail(code == err::kFileNotFound ? err::kMemoNotFound : code);
     }
+    // The memo's stamps, read before any statement spans both files: a memo that is no
+    // database of ours must not read as a bad data file.
+    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
+    const std::int64_t memo_stamp =
+        rc == SQLITE_OK ? impl.connection.value("PRAGMA memo.user_version", &rc) : 0;
+    if (rc != SQLITE_OK && code_for_sqlite(impl.db(), rc) == err::kFileLocked)
+      return fail(err::kFileLocked);
+    if (rc != SQLITE_OK || memo_id != kApplicationId || memo_stamp != memo_stamp_for(id_))
+      return fail(err::kInvalidMemoFile);
   }
 
   // Exclusive locking holds the lock taken by the first write transaction until close, so a
@@ -58,7 +69,11 @@ int RecordFile::open(const std::filesystem::path& directory) {
   rc = impl.connection.exec(
       "PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -16384; "
       "PRAGMA mmap_size = 1073741824");
-  if (rc == SQLITE_OK) rc = impl.connection.exec("BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(impl.db(), rc);
+    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+  }
+  rc = impl.connection.exec("BEGIN EXCLUSIVE");
   if (rc != SQLITE_OK) {
     const int code = code_for_sqlite(impl.db(), rc);
     // A file that is no database cannot even be locked as one.
@@ -149,15 +164,6 @@ int RecordFile::open(const std::filesystem::path& directory) {
       impl.connection.value(probe, &rc);
       if (rc != SQLITE_OK) return fail(err::kRebuildKeys);
     }
-  }
-
-  if (layout.has_memo()) {
-    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
-    const std::int64_t memo_stamp = impl.connection.value("PRAGMA memo.user_version", &rc);
-    if (rc != SQLITE_OK || memo_id != kApplicationId || memo_stamp != memo_stamp_for(id_))
-      return fail(rc == SQLITE_OK                                      ? err::kInvalidMemoFile
-                  : code_for_sqlite(impl.db(), rc) == err::kFileLocked ? err::kFileLocked
-                                                                       : err::kInvalidMemoFile);
   }
 
   // Record numbers are never reused: continue after the highest ever given.

@@ -116,6 +116,31 @@ TEST_F(OpenErrors, MissingMemoFileIsNeverCreated) {
   EXPECT_FALSE(fs::exists(folder_ / "USR_CITY.MEM"));
 }
 
+TEST_F(OpenErrors, MemoFileThatIsNotOurs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& memo)> damage;
+  };
+  const Case cases[] = {
+      {"text", [](const fs::path& memo) { std::ofstream(memo) << std::string(5000, 'm'); }},
+      {"empty", [](const fs::path& memo) { std::ofstream{memo}; }},
+      {"a data file",
+       [](const fs::path& memo) {
+         fs::copy_file(memo.parent_path() / "USR_CITY.DAT", memo,
+                       fs::copy_options::overwrite_existing);
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    ASSERT_EQ(data_file(FileId::USR_CITY).create(folder.path()), 0);
+    data_file(FileId::USR_CITY).close();
+    c.damage(folder / "USR_CITY.MEM");
+    EXPECT_EQ(data_file(FileId::USR_CITY).open(folder.path()), err::kInvalidMemoFile) << c.what;
+    EXPECT_EQ(data_file(FileId::USR_CITY).error_text(), "INVALID MEMO FILE") << c.what;
+    data_file(FileId::USR_CITY).close();
+  }
+}
+
 TEST_F(OpenErrors, NothingIsLeftBesideTheFilesAtRest) {
   ASSERT_EQ(data_file(FileId::USR_CITY).create(folder_.path()), 0);
   data_file(FileId::USR_CITY).clear();
