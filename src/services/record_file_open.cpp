@@ -10,6 +10,28 @@ using namespace sqlite_store;
 
 namespace {
 
+// record_key(key index, record number, the key's fields...): a key's stored value, made
+// from the fields as a write makes it.
+struct KeyMaker {
+  const FileLayout& layout;
+  RecordBuffer scratch;
+};
+void record_key_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto& maker = *static_cast<KeyMaker*>(sqlite3_user_data(context));
+  const int index = argc >= 2 ? sqlite3_value_int(argv[0]) : -1;
+  if (index < 0 || index >= static_cast<int>(maker.layout.keys.size()) ||
+      argc != 2 + static_cast<int>(maker.layout.keys[index].parts.size())) {
+    sqlite3_result_error(context, "record_key: wrong arguments", -1);
+    return;
+  }
+  const KeyRef& key = maker.layout.keys[index];
+  for (std::size_t i = 0; i < key.parts.size(); ++i)
+    load_field(maker.scratch, key.parts[i], argv[2 + i]);
+  const std::string value =
+      stored_key(key, maker.scratch, static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
+  sqlite3_result_blob(context, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
 // Files up to this many pages get a full quick_check when opened; larger ones only probe the
 // ends of every index (a full check of a million records costs a third of a second).
 constexpr std::int64_t kQuickCheckPages = 64;
@@ -308,44 +330,21 @@ int RecordFile::rebuild_keys() {
         "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
   if (rc != SQLITE_OK) return fail(rc, 59);
 
-  std::string fields;
-  for (const FieldRef& field : layout.fields) fields += ", " + sql_name(field.short_name());
-  const bool same_encoding = (stamp & 0xFF) == kKeyEncodingVersion;
-  if (same_encoding) {
-    // The key columns live in the records themselves and were made by this encoding.
-    rc = old_file.exec(
-        "INSERT INTO rebuild.records SELECT * FROM main.records NOT INDEXED "
-        "ORDER BY recno");
-    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
-  } else {
-    // Another encoding: every key is computed again from its record's fields.
-    std::string columns = fields, values;
-    for (int n = 2; n < 2 + static_cast<int>(layout.fields.size() + layout.keys.size()); ++n)
-      values += ", ?" + std::to_string(n);
-    for (const KeyRef& key : layout.keys) columns += ", " + sql_name(key.short_name());
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* rows = nullptr;
-    rc = sqlite3_prepare_v2(
-        old_file.db,
-        ("INSERT INTO rebuild.records (recno" + columns + ") VALUES (?1" + values + ")").c_str(),
-        -1, &insert, nullptr);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_prepare_v2(
-          old_file.db,
-          ("SELECT recno" + fields + " FROM main.records NOT INDEXED ORDER BY recno").c_str(), -1,
-          &rows, nullptr);
-    RecordBuffer scratch(layout);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-      Impl::load_row(rows, scratch);
-      Impl::bind_row(insert, scratch, static_cast<std::int32_t>(sqlite3_column_int64(rows, 0)));
-      rc = sqlite3_step(insert);
-      sqlite3_reset(insert);
-      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-    sqlite3_finalize(rows);
-    sqlite3_finalize(insert);
-    if (rc != SQLITE_DONE) return fail(rc, err::kInvalidDataFile);
+  // Every key is computed again from its record's fields by record_key(), while SQLite
+  // copies the fields themselves.
+  KeyMaker maker{layout, RecordBuffer(layout)};
+  rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               &maker, record_key_function, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  std::string copy = "INSERT INTO rebuild.records SELECT recno";
+  for (const FieldRef& field : layout.fields) copy += ", " + sql_name(field.short_name());
+  for (const KeyRef& key : layout.keys) {
+    copy += ", record_key(" + std::to_string(key.index) + ", recno";
+    for (const FieldRef& part : key.parts) copy += ", " + sql_name(part.short_name());
+    copy += ")";
   }
+  rc = old_file.exec(copy + " FROM main.records NOT INDEXED ORDER BY recno");
+  if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
 
   std::string finish;
   for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";

@@ -229,6 +229,28 @@ enum StepKind {
   kStepKinds
 };
 
+// A stored column value into its field of the buffer: text from UTF-8 back to code page
+// 437, decimals from their numbers to exact scaled integers.
+inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_value* value) {
+  switch (field.type) {
+    case FieldType::kDecimal:
+      if (field.decimals == 0) {
+        buffer.set_scaled(field, sqlite3_value_int64(value));
+      } else {
+        const double scale = std::pow(10.0, field.decimals);
+        buffer.set_scaled(field, std::llround(sqlite3_value_double(value) * scale));
+      }
+      break;
+    case FieldType::kLong:
+      buffer.set_long(field, static_cast<std::int32_t>(sqlite3_value_int64(value)));
+      break;
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      buffer.set_text(field, cp437::from_utf8(text ? text : ""));
+    }
+  }
+}
+
 }  // namespace sqlite_store
 
 struct RecordFile::Impl {
@@ -406,26 +428,8 @@ struct RecordFile::Impl {
   static void load_row(sqlite3_stmt* stmt, RecordBuffer& buffer) {
     const FileLayout& layout = buffer.layout();
     int column = 1;
-    for (const FieldRef& field : layout.fields) {
-      switch (field.type) {
-        case FieldType::kDecimal:
-          if (field.decimals == 0) {
-            buffer.set_scaled(field, sqlite3_column_int64(stmt, column));
-          } else {
-            const double scale = std::pow(10.0, field.decimals);
-            buffer.set_scaled(field, std::llround(sqlite3_column_double(stmt, column) * scale));
-          }
-          break;
-        case FieldType::kLong:
-          buffer.set_long(field, static_cast<std::int32_t>(sqlite3_column_int64(stmt, column)));
-          break;
-        default: {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-          buffer.set_text(field, cp437::from_utf8(text ? text : ""));
-        }
-      }
-      ++column;
-    }
+    for (const FieldRef& field : layout.fields)
+      sqlite_store::load_field(buffer, field, sqlite3_column_value(stmt, column++));
     if (layout.has_memo()) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       buffer.set_memo(cp437::from_utf8(text ? text : ""));
