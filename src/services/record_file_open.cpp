@@ -89,8 +89,10 @@ int RecordFile::open(const std::filesystem::path& directory) {
   // Reads go through a memory map: a seek into a large file then costs no system calls for
   // the pages it touches (writes still go through the journal as ever).
   rc = impl.connection.exec(
-      "PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -16384; "
-      "PRAGMA mmap_size = 1073741824");
+      std::string("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; "
+                  "PRAGMA journal_mode = DELETE; PRAGMA main.synchronous = FULL; "
+                  "PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824") +
+      (layout.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
   if (rc != SQLITE_OK) {
     const int code = code_for_sqlite(impl.db(), rc);
     return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
@@ -106,23 +108,13 @@ int RecordFile::open(const std::filesystem::path& directory) {
     const int code = code_for_sqlite(impl.db(), result);
     return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
   };
-  // The header's stamps and size, in one statement.
+  // The header's stamps and size (plain pragmas: their table-valued forms cost more).
   std::int64_t application_id = 0, stamp = 0, pages = 0, page_size = 0;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(impl.db(),
-                            "SELECT * FROM pragma_application_id, pragma_user_version, "
-                            "pragma_page_count, pragma_page_size",
-                            -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-      application_id = sqlite3_column_int64(stmt, 0);
-      stamp = sqlite3_column_int64(stmt, 1);
-      pages = sqlite3_column_int64(stmt, 2);
-      page_size = sqlite3_column_int64(stmt, 3);
-      rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
+  for (auto [pragma, value] :
+       {std::pair{"PRAGMA main.application_id", &application_id},
+        std::pair{"PRAGMA main.user_version", &stamp}, std::pair{"PRAGMA main.page_count", &pages},
+        std::pair{"PRAGMA main.page_size", &page_size}}) {
+    *value = impl.connection.value(pragma, &rc);
     if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
   }
   if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
@@ -198,9 +190,6 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   rc = impl.connection.exec("COMMIT");
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  rc = impl.connection.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL");
-  if (rc == SQLITE_OK && layout.has_memo())
-    rc = impl.connection.exec("PRAGMA memo.journal_mode = DELETE; PRAGMA memo.synchronous = FULL");
   impl.step_statements.assign(layout.keys.size() + 1, {});
   impl.statements_ready = false;
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
