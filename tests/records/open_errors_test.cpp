@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,6 +262,44 @@ TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
   ASSERT_EQ(open_phone(), err::kRebuildKeys);
   ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
   expect_phone_book_intact(3000);
+}
+
+// A real full disk: a small tmpfs (root only; skipped elsewhere). The write that does not
+// fit is refused with DISK FULL and every record saved before it stays readable.
+TEST(DiskFull, RefusedWriteLeavesTheFileAsItWas) {
+  testing::TempFolder folder;
+  const fs::path disk = folder / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=160k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() {
+      close_all_data_files();
+      ::umount2(disk.c_str(), MNT_DETACH);
+    }
+  } unmount{disk};
+  RecordFile& pho = data_file(FileId::PHONE);
+  ASSERT_EQ(pho.create(disk), 0);
+  int saved = 0, rc = 0;
+  while (saved < 5000) {
+    pho.clear();
+    pho.buffer().set_text(PHO::NAME, "Entry " + std::to_string(saved));
+    pho.buffer().set_text(PHO::NOTE, std::string(60, 'n'));
+    if ((rc = pho.add()) != 0) break;
+    ++saved;
+  }
+  EXPECT_EQ(rc, err::kDiskFull);
+  EXPECT_EQ(pho.error_text(), "DISK FULL");
+  EXPECT_GT(saved, 10);
+  EXPECT_EQ(pho.count(), saved);
+  pho.close();
+  EXPECT_EQ(pho.open(disk), 0) << pho.error_text();
+  EXPECT_EQ(pho.count(), saved);
+  pho.set_position(PHO::NAME_KEY);
+  int seen = 0;
+  while (pho.next() == 0) ++seen;
+  EXPECT_EQ(seen, saved);
 }
 
 }  // namespace
