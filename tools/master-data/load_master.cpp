@@ -66,28 +66,32 @@ RecordFile& open_empty(FileId id, const fs::path& dir) {
 }
 
 std::size_t load_city_records(const fs::path& seeds, const fs::path& dir) {
-  RecordFile& city = open_empty(FileId::CITY, dir);
-  RecordBuffer& record = city.buffer();
-  const FieldRef text_fields[] = {CIT::TYPE,  CIT::CITY,  CIT::STATE, CIT::COUNTRY,
+  std::vector<std::vector<std::string>> rows;
+  for (const char* seed : {"airports.tsv", "cities.tsv", "states.tsv", "countries.tsv"}) {
+    auto seed_rows = read_seed(seeds / seed, 11);
+    rows.insert(rows.end(), std::make_move_iterator(seed_rows.begin()),
+                std::make_move_iterator(seed_rows.end()));
+  }
+  const FieldRef text_fields[] = {CIT::TYPE,      CIT::CITY,  CIT::STATE, CIT::COUNTRY,
                                   CIT::BASE_DESC, CIT::RATING};
   const FieldRef desc_fields[] = {CIT::DESC1, CIT::DESC2, CIT::DESC3};
-  std::size_t added = 0;
-  for (const char* seed : {"airports.tsv", "cities.tsv", "states.tsv", "countries.tsv"}) {
-    for (const auto& row : read_seed(seeds / seed, 11)) {
-      record.clear();
-      for (std::size_t i = 0; i < std::size(text_fields); ++i) {
-        record.set_text(text_fields[i], cp437::from_utf8(row[i]));
-      }
-      record.set_number(CIT::PRICE, std::stod(row[6]));
-      record.set_long(CIT::RATING_DATE, std::stoi(row[7]));
-      for (std::size_t i = 0; i < std::size(desc_fields); ++i) {
-        record.set_text(desc_fields[i], cp437::from_utf8(row[8 + i]));
-      }
-      check(city, city.add(), "add");
-      ++added;
+  RecordFile& city = open_empty(FileId::CITY, dir);
+  std::size_t next = 0;
+  check(city, city.add_all([&](RecordBuffer& record) {
+    if (next == rows.size()) return false;
+    const auto& row = rows[next++];
+    record.clear();
+    for (std::size_t i = 0; i < std::size(text_fields); ++i) {
+      record.set_text(text_fields[i], cp437::from_utf8(row[i]));
     }
-  }
-  return added;
+    record.set_number(CIT::PRICE, std::stod(row[6]));
+    record.set_long(CIT::RATING_DATE, std::stoi(row[7]));
+    for (std::size_t i = 0; i < std::size(desc_fields); ++i) {
+      record.set_text(desc_fields[i], cp437::from_utf8(row[8 + i]));
+    }
+    return true;
+  }), "add");
+  return rows.size();
 }
 
 struct Airport {
@@ -103,28 +107,33 @@ std::size_t load_mileage(const fs::path& seeds, const fs::path& dir) {
                      std::stod(row[2])});
   }
   RecordFile& mileage = open_empty(FileId::MILEAGE, dir);
-  RecordBuffer& record = mileage.buffer();
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
+  // Every ordered pair of two different airports: pair k runs from airport k / (n - 1) to the
+  // (k % (n - 1))-th of the others.
+  const std::size_t n = large.size();
+  const std::size_t pairs = n < 2 ? 0 : n * (n - 1);
   std::size_t added = 0;
-  for (const Airport& from : large) {
-    for (const Airport& to : large) {
-      if (&from == &to) continue;
-      double metres = 0;
-      earth.Inverse(from.latitude, from.longitude, to.latitude, to.longitude, metres);
-      record.clear();
-      record.set_text(MIL::FROM_CITY, from.city);
-      record.set_text(MIL::FROM_STATE, from.state);
-      record.set_text(MIL::FROM_COUNTRY, from.country);
-      record.set_text(MIL::FROM_ABBR, from.code);
-      record.set_text(MIL::TO_CITY, to.city);
-      record.set_text(MIL::TO_STATE, to.state);
-      record.set_text(MIL::TO_COUNTRY, to.country);
-      record.set_text(MIL::TO_ABBR, to.code);
-      record.set_number(MIL::MILES, std::round(metres / kMetresPerMile));
-      check(mileage, mileage.add(), "add");
-      ++added;
-    }
-  }
+  check(mileage, mileage.add_all([&](RecordBuffer& record) {
+    if (added == pairs) return false;
+    const std::size_t from = added / (n - 1);
+    const std::size_t other = added % (n - 1);
+    const Airport& a = large[from];
+    const Airport& b = large[other < from ? other : other + 1];
+    double metres = 0;
+    earth.Inverse(a.latitude, a.longitude, b.latitude, b.longitude, metres);
+    record.clear();
+    record.set_text(MIL::FROM_CITY, a.city);
+    record.set_text(MIL::FROM_STATE, a.state);
+    record.set_text(MIL::FROM_COUNTRY, a.country);
+    record.set_text(MIL::FROM_ABBR, a.code);
+    record.set_text(MIL::TO_CITY, b.city);
+    record.set_text(MIL::TO_STATE, b.state);
+    record.set_text(MIL::TO_COUNTRY, b.country);
+    record.set_text(MIL::TO_ABBR, b.code);
+    record.set_number(MIL::MILES, std::round(metres / kMetresPerMile));
+    ++added;
+    return true;
+  }), "add");
   return added;
 }
 
