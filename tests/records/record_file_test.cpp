@@ -291,6 +291,10 @@ TEST_F(RecordFileTest, MemoTravelsWithItsRecord) {
   EXPECT_EQ(usr.buffer().memo(), std::string(480, ' '));
   ASSERT_EQ(usr.next(), 0);
   EXPECT_EQ(usr.buffer().memo(), memo);
+  const std::int32_t boston = usr.pointer();
+  ASSERT_EQ(usr.rebuild_keys(), 0) << "the memo file is left as it is";
+  ASSERT_EQ(usr.get(boston), 0);
+  EXPECT_EQ(usr.buffer().memo(), memo);
   ASSERT_EQ(usr.remove(), 0);
   EXPECT_EQ(usr.count(), 1);
 }
