@@ -2,6 +2,7 @@
 // sentence; completing it rewrites the settings record as it stands.
 #include "screens/waiting.h"
 
+#include "screens/form_engine.h"
 #include "screens/screen_layout.h"
 #include "screens/work_variables.h"
 #include "services/help.h"
@@ -38,7 +39,10 @@ void WAITING(Screen& screen, ReportData& data) {
   }
   screen.cursor_off();
   if (const std::string error = data.rewrite_settings(); !error.empty()) {
-    stop_message(screen, "Error: " + error + " Changing SPECFILE");
+    // Worded and cut as every form's write error is.
+    std::string text = "Error: " + error + " " + error_context(2, "SPECFILE");
+    if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
+    stop_message(screen, text);
   }
   ACTION = 0;
 }

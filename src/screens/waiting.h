@@ -12,7 +12,7 @@ inline constexpr std::string_view kPrinterNotReady = "Printer is not ready.  Pre
 // Called with ACTION 2. Enter (or Ctrl-Enter) rewrites the settings record unchanged and
 // returns ACTION 0, so the report tests the printer again; Esc or Ctrl-Esc returns with ACTION
 // still 2 and the report gives up. Other keys beep. A failed rewrite shows "Error: " with the
-// service's text and "Changing SPECFILE" in a stop message.
+// service's text and "Changing SPECFILE" in a stop message, cut to a form's 32 characters.
 void WAITING(Screen& screen, ReportData& data);
 
 }  // namespace zt

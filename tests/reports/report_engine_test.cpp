@@ -253,6 +253,17 @@ TEST_F(WaitingTest, PrinterSwitchedOnThenEnterPrintsTheReport) {
             "\r\r" + kHeader + detail("Person 1", "10001") + detail("Person 2", "10002") + "\r\r");
 }
 
+TEST_F(WaitingTest, AFailedRewriteIsToldAsAFormsWriteErrorCutTo32Characters) {
+  make_spooler(false);
+  data.port = "LPT2";
+  data.rewrite_error = "ACCESS DENIED";
+  console.keys({key::kEnter});  // the stop message then waits for a key the script lacks
+  ACTION = 2;
+  EXPECT_THROW(WAITING(screen, data), ScriptExhausted);
+  EXPECT_NE(console.text().find("'Error: ACCESS DENIED Changing SP'"), std::string::npos)
+      << console.text();
+}
+
 TEST_F(WaitingTest, EnterWhileStillNotReadyAsksAgain) {
   make_spooler(false);
   data.port = "LPT2";
