@@ -272,9 +272,12 @@ int main(int argc, char** argv) {
 
   fs::copy_file(small_folder / "MILEAGE.DAT", small_folder / "plain.db");
   const Figures few = measure(small_folder, small_folder / "plain.db", small, false);
-  std::printf("\nseek + 16 next: %.1f us at %d records, %.1f us at %d records (ratio %.2f)\n",
-              few.seek_next.service, small, full.seek_next.service, records,
-              full.seek_next.service / few.seek_next.service);
+  std::printf(
+      "\nseek + 16 next from %d to %d records: record files %.1f -> %.1f us (%.2fx), "
+      "plain SQLite %.1f -> %.1f us (%.2fx)\n",
+      small, records, few.seek_next.service, full.seek_next.service,
+      full.seek_next.service / few.seek_next.service, few.seek_next.plain, full.seek_next.plain,
+      full.seek_next.plain / few.seek_next.plain);
 
   // Start-up opens all ten files; here the large MILEAGE.DAT and nine empty ones.
   for (int i = 0; i < kFileCount; ++i) {
