@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/layouts.h"
+#include "members/member_reports.h"
 #include "phone/phone_reports.h"
 #include "printing/temp_directory.h"
 #include "screens/report_records.h"
@@ -33,7 +34,7 @@ class OnFilesTest : public ::testing::Test {
  protected:
   OnFilesTest() {
     install_screen(&screen);
-    for (FileId id : {FileId::PHONE, FileId::SPECFILE}) {
+    for (FileId id : {FileId::PHONE, FileId::LOG, FileId::SPECFILE}) {
       EXPECT_EQ(data_file(id).create(dir.path()), 0) << data_file(id).error_text();
     }
     std::ofstream("PORTS.MAP") << "LPT1 file LPT1.PRN\n";
@@ -179,6 +180,57 @@ TEST_F(OnFilesTest, SettingsFormLooksAsLaidOut) {
   }
   EXPECT_EQ(console.attr(7, 18 + 1), 0x07) << "nothing above the window";
   EXPECT_EQ(console.attr(7 + 1, 18), 0x07) << "nothing left of the window";
+}
+
+TEST_F(OnFilesTest, TravelLogFollowsTheDateKeyAndPutsTheRecordBack) {
+  save_settings("LPT1");
+  RecordFile& log = data_file(FileId::LOG);
+  const std::pair<int, const char*> flights[] = {{day_number(1999, 5, 2), "Late Air"},
+                                                 {day_number(1995, 7, 4), "First Air"},
+                                                 {day_number(1995, 7, 4), "Second Air"},
+                                                 {day_number(1995, 7, 4), "Third Air"}};
+  for (auto [day, airline] : flights) {
+    log.clear();
+    log.buffer().set_long(LOG::DATE, day);
+    log.buffer().set_text(LOG::AIRLINE, airline);
+    ASSERT_EQ(log.add(), 0) << log.error_text();
+  }
+  // Flights of one date in the order the date key holds them, as a browse would see them.
+  std::vector<std::string> in_key_order;
+  log.set_to_start(LOG::DATE_KEY);
+  while (log.next() == 0) in_key_order.push_back(log.buffer().trimmed(LOG::AIRLINE));
+  const auto printed_airlines = [] {
+    std::vector<std::string> names;
+    const std::string listing = read_all("LPT1.PRN");
+    // A detail's first line starts "\r   m/dd/yy  " after the header's last line end.
+    for (std::size_t at = listing.find("\r\n\r"); at != std::string::npos;
+         at = listing.find("\r\n\r", at + 1)) {
+      const std::string line = listing.substr(at + 3, 33);
+      if (line.size() == 33 && line[5] == '/') names.push_back(line.substr(13, 20));
+    }
+    for (std::string& name : names) name.erase(name.find_last_not_of(' ') + 1);
+    return names;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    std::size_t printed;
+  };
+  const Case cases[] = {
+      {"to the end", {}, 4},
+      {"stopped after the first flight", {key::kCtrlEsc}, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(log.get(3), 0);
+    for (int k : c.keys) console.keys({k});
+    LOG_RPT();
+    const std::vector<std::string> expected(in_key_order.begin(), in_key_order.begin() + c.printed);
+    EXPECT_EQ(printed_airlines(), expected) << c.what;
+    EXPECT_EQ(log.pointer(), 3) << c.what;
+    EXPECT_EQ(log.buffer().trimmed(LOG::AIRLINE), "Second Air") << c.what;
+    EXPECT_EQ(RPT_DEVICE, "") << c.what;
+  }
+  EXPECT_EQ(in_key_order.back(), "Late Air");
 }
 
 }  // namespace
