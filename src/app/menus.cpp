@@ -3,13 +3,10 @@
 
 #include <array>
 
+#include "screens/colours.h"
+
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kLightCyanOnBlue = 0x1B;
-constexpr std::uint8_t kCyanOnBlue = 0x13;
 
 constexpr std::string_view kHelpLine = "       (Press F1 for Help)        ";
 
@@ -144,6 +141,8 @@ const Menu* find_menu(std::string_view name) {
   return nullptr;
 }
 
-std::span<const Menu> all_menus() { return kMenus; }
+std::span<const Menu> all_menus() {
+  return kMenus;
+}
 
 }  // namespace zt

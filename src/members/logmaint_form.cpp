@@ -3,6 +3,7 @@
 // new balance, and the programme is rewritten only after the flight itself was saved.
 #include "members/members.h"
 #include "members/program_credit.h"
+#include "screens/colours.h"
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
 #include "services/keys.h"
@@ -11,9 +12,6 @@
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kBlueOnCyan = 0x31;
-constexpr std::uint8_t kWhiteOnCyan = 0x3F;
 
 constexpr std::string_view kBalanceFullMessage = "Balance would pass 9,999,999";
 

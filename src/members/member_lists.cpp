@@ -2,14 +2,10 @@
 // their page table, so that positioning by the name key uses both of its parts.
 #include "members/members.h"
 #include "screens/browse_engine.h"
+#include "screens/colours.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlack = 0x0E;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kLightGreen = 0x0A;
-constexpr std::uint8_t kLightGrey = 0x07;
 
 constexpr BrowseColumn kColumns[] = {
     // entry row  col  width  field
@@ -23,9 +19,9 @@ constexpr FieldRef kHiddenKeys[] = {FFC::TYPE};
 // clang-format off
 constexpr ScreenText kMaintTexts[] = {
     // row col  text                                            attr
-    { 2, 21, "ZORVAN-TELI",                                     kLightGreen},
-    { 3, 16, "MEMBERSHIP MAINTENANCE",                          kLightGreen},
-    {21,  5, "(INS to add, DEL to delete, ENTER to change)",   kLightGreen},
+    { 2, 21, "ZORVAN-TELI",                                     kLightGreenOnBlack},
+    { 3, 16, "MEMBERSHIP MAINTENANCE",                          kLightGreenOnBlack},
+    {21,  5, "(INS to add, DEL to delete, ENTER to change)",   kLightGreenOnBlack},
 };
 // clang-format on
 
@@ -50,9 +46,9 @@ constexpr BrowseSpec kMemberMaint = {
 
 // clang-format off
 constexpr ScreenText kInqTexts[] = {
-    { 2, 21, "ZORVAN-TELI",          kLightGreen},
-    { 3, 16, "MEMBERSHIP INQUIRIES", kLightGreen},
-    { 4,  4, "Program: ",            kLightGrey},
+    { 2, 21, "ZORVAN-TELI",          kLightGreenOnBlack},
+    { 3, 16, "MEMBERSHIP INQUIRIES", kLightGreenOnBlack},
+    { 4,  4, "Program: ",            kLightGreyOnBlack},
 };
 // clang-format on
 
@@ -66,7 +62,7 @@ constexpr BrowseSpec kMemberInq = {
                           .frame_attr = kWhiteOnBlack},
                .help = "MEMBER",
                .texts = kInqTexts},
-    .locator = {.row = 4, .col = 13, .width = 20, .fills = FFC::DESC, .attr = kLightGrey},
+    .locator = {.row = 4, .col = 13, .width = 20, .fills = FFC::DESC, .attr = kLightGreyOnBlack},
     .page = {.row = 5, .col = 3, .entries = 11, .rows_per_entry = 1, .bar_width = 46},
     .columns = kColumns,
     .hidden_keys = kHiddenKeys,

@@ -5,13 +5,10 @@
 #include <array>
 #include <cstddef>
 
+#include "screens/colours.h"
 #include "screens/screen_layout.h"
 
 namespace zt::membership_screen {
-
-inline constexpr std::uint8_t kBlackOnCyan = 0x30;
-inline constexpr std::uint8_t kWhiteOnCyan = 0x3F;
-inline constexpr std::uint8_t kBlueOnCyan = 0x31;
 
 inline constexpr WindowSpec kWindow = {.rows = 20,
                                        .cols = 78,

@@ -1,14 +1,11 @@
 // TRAVLOG: the flights of the travel log by date, oldest first, without a locator.
 #include "members/members.h"
 #include "screens/browse_engine.h"
+#include "screens/colours.h"
 #include "screens/work_variables.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlack = 0x0E;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kLightGreen = 0x0A;
 
 constexpr std::string_view kHelpLine = "       (Press F1 for Help)        ";
 constexpr std::size_t kMenuLineWidth = 32;
@@ -16,10 +13,10 @@ constexpr std::size_t kMenuLineWidth = 32;
 // clang-format off
 constexpr ScreenText kTexts[] = {
     // row col  text                             attr
-    { 2, 22, "ZORVAN-TELI",                      kLightGreen},
-    { 3, 22, "TRAVEL  LOG",                      kLightGreen},
-    {20, 14, "(INS to add, DEL to delete,",      kLightGreen},
-    {21, 13, "ENTER to select, ESC to exit)",    kLightGreen},
+    { 2, 22, "ZORVAN-TELI",                      kLightGreenOnBlack},
+    { 3, 22, "TRAVEL  LOG",                      kLightGreenOnBlack},
+    {20, 14, "(INS to add, DEL to delete,",      kLightGreenOnBlack},
+    {21, 13, "ENTER to select, ESC to exit)",    kLightGreenOnBlack},
 };
 
 constexpr BrowseColumn kColumns[] = {

@@ -2,14 +2,11 @@
 // row by row: the main number, the third number's label and number, then the second number's
 // label and number and the fourth's.
 #include "phone/phone.h"
+#include "screens/colours.h"
 #include "screens/form_engine.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kBlackOnCyan = 0x30;
-constexpr std::uint8_t kWhiteOnCyan = 0x3F;
-constexpr std::uint8_t kBlueOnCyan = 0x31;
 
 // clang-format off
 constexpr ScreenText kTexts[] = {

@@ -2,14 +2,10 @@
 // PHO:TYPE in their page table so that positioning by the name key uses both of its parts.
 #include "phone/phone.h"
 #include "screens/browse_engine.h"
+#include "screens/colours.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlack = 0x0E;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kLightGreen = 0x0A;
-constexpr std::uint8_t kLightGrey = 0x07;
 
 constexpr BrowseColumn kColumns[] = {
     // entry row  col  width  field
@@ -28,8 +24,8 @@ constexpr ScreenText kMaintTexts[] = {
 };
 constexpr PaintedArea kMaintPainted[] = {
     // row col rows cols attr
-    { 2, 12, 2, 36, kLightGreen},
-    {21,  4, 1, 46, kLightGreen},
+    { 2, 12, 2, 36, kLightGreenOnBlack},
+    {21,  4, 1, 46, kLightGreenOnBlack},
 };
 // clang-format on
 
@@ -55,9 +51,9 @@ constexpr BrowseSpec kPhoneMaint = {
 
 // clang-format off
 constexpr ScreenText kInqTexts[] = {
-    { 2, 32, "ZORVAN-TELI",       kLightGreen},
-    { 3, 29, "ONLINE PHONE BOOK", kLightGreen},
-    { 4,  4, "Look Up Name: ",    kLightGrey},
+    { 2, 32, "ZORVAN-TELI",       kLightGreenOnBlack},
+    { 3, 29, "ONLINE PHONE BOOK", kLightGreenOnBlack},
+    { 4,  4, "Look Up Name: ",    kLightGreyOnBlack},
     {15,  4, "Name:"},
     {17,  4, "Phone:"},
     {20,  4, "Address:"},
@@ -94,7 +90,7 @@ constexpr BrowseSpec kPhoneInq = {
                .help = "PHONE_B",
                .texts = kInqTexts,
                .rules = kInqRules},
-    .locator = {.row = 4, .col = 18, .width = 30, .fills = PHO::NAME, .attr = kLightGrey},
+    .locator = {.row = 4, .col = 18, .width = 30, .fills = PHO::NAME, .attr = kLightGreyOnBlack},
     .page = {.row = 5, .col = 17, .entries = 9, .rows_per_entry = 1, .bar_width = 48},
     .columns = kInqColumns,
     .hidden_keys = kHiddenKeys,

@@ -5,14 +5,10 @@
 
 #include "data/city_record_types.h"
 #include "screens/browse_engine.h"
+#include "screens/colours.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlack = 0x0E;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kLightGreen = 0x0A;
-constexpr std::uint8_t kLightGrey = 0x07;
 
 constexpr std::string_view kRule =
     "------------------------------------------------------------";  // 60
@@ -20,13 +16,13 @@ constexpr std::string_view kRule =
 // clang-format off
 constexpr PaintedArea kPainted[] = {
     // row col rows cols attr
-    { 2, 27, 1, 28, kLightGreen},
+    { 2, 27, 1, 28, kLightGreenOnBlack},
 };
 constexpr ScreenText kTexts[] = {
     // row col  text                       attr
     { 2, 29, "ZORVAN-TELI"},
     { 3, 28, "AIRPORT  DATA"},
-    { 5,  4, "Look up Abbreviation: ",     kLightGrey},
+    { 5,  4, "Look up Abbreviation: ",     kLightGreyOnBlack},
     { 6,  4, kRule},
     {11,  4, kRule},
 };

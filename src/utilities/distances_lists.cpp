@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "screens/browse_engine.h"
+#include "screens/colours.h"
 #include "utilities/distances.h"
 #include "utilities/distances_figures.h"
 
 namespace zt {
 namespace {
-
-constexpr std::uint8_t kYellowOnBlack = 0x0E;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kLightGreen = 0x0A;
-constexpr std::uint8_t kLightGrey = 0x07;
 
 // Field numbers of the lists: the first stop, the (empty) locator stop, "From:", "To:", the list.
 constexpr int kFromEntry = 3;
@@ -22,14 +18,14 @@ constexpr int kList = 5;
 // clang-format off
 constexpr ScreenText kTexts[] = {
     // row col  text                        attr
-    { 2, 36, "ZORVAN-TELI",                 kLightGreen},
+    { 2, 36, "ZORVAN-TELI",                 kLightGreenOnBlack},
     { 3, 29, "DISTANCES BETWEEN CITIES"},
     { 4, 73, "Approx."},
     { 5, 60, "Air"},    { 5, 67, "Air"},    { 5, 73, "Flight"},
     { 6, 59, "Miles"},  { 6, 66, "Kilos"},  { 6, 74, "Time"},
     { 7, 59, "====="},  { 7, 66, "====="},  { 7, 74, "====="},
-    { 5,  3, "From: ",                      kLightGrey},
-    { 5, 31, "To: ",                        kLightGrey},
+    { 5,  3, "From: ",                      kLightGreyOnBlack},
+    { 5, 31, "To: ",                        kLightGreyOnBlack},
 };
 // clang-format on
 
