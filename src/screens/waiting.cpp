@@ -26,11 +26,22 @@ constexpr int kPromptCol = 43;
 void WAITING(Screen& screen, ReportData& data) {
   OpenLayout window(screen, kWaitingLayout);
   screen.show(kPromptRow, kPromptCol, ".");
+  // As in every form, MESSAGE is centred while the prompt waits and set from ACTION (2, a
+  // change) when the pause completes, whether by Enter or Esc; only Ctrl-Esc leaves it as it
+  // is. The prompt has no message line, but the next form opened shows what it holds.
+  assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
   for (;;) {
     screen.cursor_on(kPromptRow, kPromptCol);
     const int key = screen.wait_key();
-    if (key == key::kEsc || key == key::kCtrlEsc) return;
-    if (key == key::kEnter || key == key::kCtrlEnter) break;
+    if (key == key::kCtrlEsc) return;
+    if (key == key::kEsc) {
+      MESSAGE = kMessageChange;
+      return;
+    }
+    if (key == key::kEnter || key == key::kCtrlEnter) {
+      MESSAGE = kMessageChange;
+      break;
+    }
     if (key == key::kF1 || key == key::kShiftF1) {
       show_help(screen, kWaitingLayout.help);
       continue;

@@ -264,6 +264,26 @@ TEST_F(WaitingTest, AFailedRewriteIsToldAsAFormsWriteErrorCutTo32Characters) {
       << console.text();
 }
 
+TEST_F(WaitingTest, LeavesTheFormMessageAsAnyChangeFormWould) {
+  // What the next form opened shows first: the prompt sets MESSAGE like every form does.
+  struct Case {
+    int key;
+    const char* message;
+  };
+  const Case cases[] = {
+      {key::kEsc, "Record will be Changed"},
+      {key::kEnter, "Record will be Changed"},
+      {key::kCtrlEsc, "     Record will be Added     "},  // centred while it waited, no more
+  };
+  for (const Case& c : cases) {
+    MESSAGE = "Record will be Added";
+    console.keys({c.key});
+    ACTION = 2;
+    WAITING(screen, data);
+    EXPECT_EQ(MESSAGE, c.message) << c.key;
+  }
+}
+
 TEST_F(WaitingTest, EnterWhileStillNotReadyAsksAgain) {
   make_spooler(false);
   data.port = "LPT2";
