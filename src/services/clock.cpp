@@ -64,7 +64,8 @@ void FakeClock::advance(std::int32_t hundredths) {
 
 std::string format_time_hhmm(std::int32_t time_of_day) {
   const std::int32_t minutes = hundredths_since_midnight(time_of_day) / 6000;
-  char text[8];
+  // Room for any int pair, so that the compiler can see nothing is ever cut off.
+  char text[24];
   std::snprintf(text, sizeof text, "%2d:%02d", minutes / 60, minutes % 60);
   return text;
 }
@@ -73,7 +74,7 @@ std::string format_time_ampm(std::int32_t time_of_day) {
   const std::int32_t minutes = hundredths_since_midnight(time_of_day) / 6000;
   const int hour = minutes / 60;
   const int clock_hour = hour % 12 == 0 ? 12 : hour % 12;
-  char text[12];
+  char text[32];
   std::snprintf(text, sizeof text, "%2d:%02d%s", clock_hour, minutes % 60, hour < 12 ? "AM" : "PM");
   return text;
 }

@@ -69,7 +69,9 @@ int character_code(char32_t code_point, int mods) {
   }
   if (code_point < 0x20 || code_point == 0x7F) return key::kNone;
   auto byte = cp437::from_unicode(code_point);
-  if (!byte) return KeyDecoder::kUnmappable;
+  // The glyphs code page 437 draws for bytes below 32 (arrows, card suits) would come out as
+  // codes that are no key at all: they are refused like any other character it lacks.
+  if (!byte || *byte < 0x20) return KeyDecoder::kUnmappable;
   // Code 255 is the no-break space, which a field cannot take; it is typed as a blank.
   if (*byte == 0xFF) return ' ';
   return *byte;

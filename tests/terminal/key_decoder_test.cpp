@@ -124,6 +124,10 @@ std::vector<Case> key_cases() {
       {"UTF-8 box and block characters", "\xe2\x95\x90\xe2\x96\x91", {0xCD, 0xB0}},
       {"no-break space is typed as a blank", "\xc2\xa0", {' '}},
       {"a character outside code page 437", "\xe2\x82\xac", {kUnmappable}},
+      {"glyphs that code page 437 draws for control bytes are no keys",
+       "\xe2\x98\xba\xe2\x86\x90\xe2\x99\xaa",
+       {kUnmappable, kUnmappable, kUnmappable}},
+      {"the house glyph is character 127", "\xe2\x8c\x82", {0x7F}},
       {"a four-byte character", "\xf0\x9f\x98\x80", {kUnmappable}},
       {"a stray continuation byte",
        "\x80"
@@ -174,10 +178,36 @@ std::vector<Case> fkey_cases() {
   return cases;
 }
 
+// Ctrl and Alt with every letter in every encoding. Four control bytes are other keys first:
+// Ctrl-H is Backspace, Ctrl-I Tab, Ctrl-M Enter and Ctrl-J the stand-in for Ctrl-Enter.
+std::vector<Case> letter_cases() {
+  std::vector<Case> cases;
+  for (char upper = 'A'; upper <= 'Z'; ++upper) {
+    const char lower = static_cast<char>(upper - 'A' + 'a');
+    const std::string code = std::to_string(static_cast<int>(lower));
+    const int ctrl_code = upper == 'J' ? key::kCtrlEnter : key::ctrl(upper);
+    int byte_code = ctrl_code;
+    if (upper == 'H') byte_code = key::kBackspace;
+    if (upper == 'I') byte_code = key::kTab;
+    if (upper == 'M') byte_code = key::kEnter;
+    cases.push_back(
+        {"Ctrl-letter as a control byte", std::string(1, upper - 'A' + 1), {byte_code}});
+    cases.push_back({"kitty Ctrl-letter", csi(code + ";5u"), {ctrl_code}});
+    cases.push_back({"kitty Ctrl-Shift-letter", csi(code + ";6u"), {ctrl_code}});
+    cases.push_back({"modifyOtherKeys Ctrl-letter", csi("27;5;" + code + "~"), {ctrl_code}});
+    cases.push_back({"Alt-letter as ESC letter", std::string("\x1b") + lower, {key::alt(upper)}});
+    cases.push_back(
+        {"Alt-Shift-letter as ESC capital", std::string("\x1b") + upper, {key::alt(upper)}});
+    cases.push_back({"kitty Alt-letter", csi(code + ";3u"), {key::alt(upper)}});
+    cases.push_back({"modifyOtherKeys Alt-letter", csi("27;3;" + code + "~"), {key::alt(upper)}});
+  }
+  return cases;
+}
+
 std::vector<Case> all_cases() {
   auto cases = key_cases();
-  auto fkeys = fkey_cases();
-  cases.insert(cases.end(), fkeys.begin(), fkeys.end());
+  for (auto more : {fkey_cases(), letter_cases()})
+    cases.insert(cases.end(), more.begin(), more.end());
   return cases;
 }
 
