@@ -60,8 +60,10 @@ class Browse final : public BrowseRun {
   void build_fields();
   void put_prefix_back();
   bool prefix_matches() const;
-  bool read_next_shown();
-  bool read_previous_shown();
+  enum class Direction { kNext, kPrevious };
+  bool read_shown(Direction direction);
+  bool read_next_shown() { return read_shown(Direction::kNext); }
+  bool read_previous_shown() { return read_shown(Direction::kPrevious); }
   PageEntry entry_from_buffer() const;
   void restore_key(const PageEntry& entry);
   void position_at(const PageEntry& entry);
@@ -140,20 +142,10 @@ bool Browse::prefix_matches() const {
 }
 
 // A record outside the fixed prefix ends the list; one the instance does not show is read past.
-bool Browse::read_next_shown() {
+bool Browse::read_shown(Direction direction) {
   for (;;) {
-    if (!rec::next(spec_.file)) return false;
-    if (!prefix_matches()) {
-      put_prefix_back();
+    if (!(direction == Direction::kNext ? rec::next(spec_.file) : rec::previous(spec_.file)))
       return false;
-    }
-    if (!spec_.shows || spec_.shows()) return true;
-  }
-}
-
-bool Browse::read_previous_shown() {
-  for (;;) {
-    if (!rec::previous(spec_.file)) return false;
     if (!prefix_matches()) {
       put_prefix_back();
       return false;
@@ -536,8 +528,10 @@ void Browse::run() {
   if (in_select_mode()) {
     target_ = rec::pointer(spec_.file);
     if (target_ == 0) {
+      // The caller may have named only the value it looks for; the list's prefix goes with it.
+      put_prefix_back();
       rec::set_position(spec_.key);
-      if (rec::next(spec_.file)) target_ = rec::pointer(spec_.file);
+      if (read_next_shown()) target_ = rec::pointer(spec_.file);
     }
     find_record();
   } else {

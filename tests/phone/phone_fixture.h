@@ -23,12 +23,18 @@
 namespace zt::test {
 
 // A headless console that runs a test's action where the script holds kActionKey: things that
-// happen behind a procedure's back (another procedure deleting a record).
+// happen behind a procedure's back (another procedure deleting a record). `presented` runs each
+// time the program shows its screen, to watch what the user saw between keys.
 class ActingConsole : public HeadlessConsole {
  public:
   static constexpr int kActionKey = key::ctrl_f(12);
   using HeadlessConsole::HeadlessConsole;
   std::function<void()> action;
+  std::function<void()> presented;
+  void present(const ScreenImage& image) override {
+    HeadlessConsole::present(image);
+    if (presented) presented();
+  }
   int read_key(int timeout_hundredths = -1) override {
     for (;;) {
       const int code = HeadlessConsole::read_key(timeout_hundredths);

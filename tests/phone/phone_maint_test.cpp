@@ -126,6 +126,26 @@ TEST_F(PhoneMaint, LocatorSearchesOnceThePauseInTypingComes) {
   }
 }
 
+// The first line of the list after each key, so that a search in between would show: "Br"
+// would open the page at "Br 01" before the Backspace brought it back to "Ba 01".
+TEST_F(PhoneMaint, TwoLettersAndBackspaceWithinHalfASecondMakeOneSearchForTheFirstLetter) {
+  for (const char* initial : {"A", "Ba", "Br", "C"})
+    for (int i = 1; i <= 20; ++i) add(std::string(initial) + " " + pad2(i));
+  std::vector<std::string> first_lines;
+  console_.presented = [&] {
+    const std::string line = maint_name(1);
+    if (first_lines.empty() || first_lines.back() != line) first_lines.push_back(line);
+  };
+  type("Br");
+  keys({kBackspace});
+  pause(60);
+  run(PHONE_MAINT);
+  console_.presented = nullptr;
+  EXPECT_EQ(first_lines, (std::vector<std::string>{"A 01", "Ba 01"}));
+  EXPECT_EQ(maint_bar_line(), 1);
+  EXPECT_EQ(trim(text(kMaintWindow, 4, 4, 30)), "B");
+}
+
 TEST_F(PhoneMaint, LocatorPastTheLastNameShowsTheLastPageWithTheBarOnTheLastEntry) {
   add_numbered(20);
   type("Zz");
@@ -224,6 +244,30 @@ TEST_F(PhoneMaint, DeletingTheOnlyEntryOpensTheFormForANewOne) {
   EXPECT_EQ(text(kFormWindow, 4, 23, 30), "     Record will be Added     ");
 }
 
+// A page holds a single entry only when the book has one; entries added behind the list's back
+// since it was built are what the page is rebuilt from when that entry is deleted.
+TEST_F(PhoneMaint, DelOfTheOnlyEntryOnAPageRebuildsItFromWhatTheBookHoldsThen) {
+  struct Case {
+    std::string_view added_behind_its_back;
+    std::string shown;  // on the page's only line after the delete
+  };
+  for (const Case& c : {Case{"Zed", "Zed"}, Case{"Abe", "Abe"}}) {
+    SCOPED_TRACE(c.added_behind_its_back);
+    add("Lonely");
+    console_.action = [this, &c] { add(c.added_behind_its_back); };
+    keys({ActingConsole::kActionKey, kDel, kEnter});
+    run(PHONE_MAINT);
+    EXPECT_EQ(page(), (std::vector<std::string>{c.shown, "", "", "", "", "", "", "", "", "", "", "",
+                                                "", "", "", ""}));
+    EXPECT_EQ(maint_bar_line(), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{c.shown});
+    RecordFile& f = data_file(FileId::PHONE);
+    f.set_position(PHO::NAME_KEY);
+    ASSERT_EQ(f.next(), 0);
+    ASSERT_EQ(f.remove(), 0);
+  }
+}
+
 class PhoneMaintBehindItsBack : public PhoneMaint {
  protected:
   void SetUp() override {
@@ -292,7 +336,7 @@ TEST_F(PhoneMaint, SelectModeOpensOnTheRecordTheCallerRead) {
   EXPECT_EQ(maint_bar_line(), 2);
 }
 
-TEST_F(PhoneMaint, ActionIsPutBackBeforeEveryWait) {
+TEST_F(PhoneMaint, ActionIsPutBackBeforeEveryWaitAndWhenTheListIsLeft) {
   add_numbered(3);
   ACTION = 7;
   keys({kIns, kCtrlEsc, kDown});
@@ -301,6 +345,16 @@ TEST_F(PhoneMaint, ActionIsPutBackBeforeEveryWait) {
   keys({kEsc});
   EXPECT_TRUE(run(PHONE_MAINT));
   EXPECT_EQ(ACTION, 7);
+  for (const std::vector<int>& leave :
+       std::vector<std::vector<int>>{{kCtrlEsc}, {kDown, kCtrlEsc}, {'N', kCtrlEsc}}) {
+    SCOPED_TRACE(::testing::PrintToString(leave));
+    ACTION = 2;
+    for (int k : leave) keys({k});
+    EXPECT_TRUE(run(PHONE_MAINT));
+    EXPECT_EQ(ACTION, 2);
+    EXPECT_EQ(screen_.window_count(), 0);
+  }
+  EXPECT_EQ(names().size(), 3u);
 }
 
 TEST_F(PhoneMaint, TwoEntriesWithTheSameNameAreBothListed) {

@@ -86,6 +86,28 @@ TEST_F(FixedPrefix, TheLocatorSearchesWithinThePrefix) {
   EXPECT_EQ(attr(kTopLeft, 4, 3), inverse(0x07));  // the bar on Denver, not Zurich
 }
 
+// The caller names a city and nothing else: the list still looks for it among its own prefix.
+TEST_F(FixedPrefix, SelectModeLooksForTheCallersValueWithinThePrefix) {
+  const std::pair<std::string_view, std::string> cases[] = {
+      // asked     picked with Enter
+      {"Denver", "Denver"},
+      {"Chicago", "Denver"},
+      {"Boston", "Boston"},
+  };
+  for (const auto& [asked, picked] : cases) {
+    SCOPED_TRACE(asked);
+    record_buffer(FileId::CITY).clear();
+    record_buffer(FileId::CITY).set_text(CIT::CITY, asked);
+    data_file(FileId::CITY).no_current_record();
+    ACTION = 4;
+    keys({kEnter});
+    EXPECT_TRUE(run(CITY_LIST));
+    EXPECT_EQ(ACTION, 0);
+    EXPECT_EQ(record_buffer(FileId::CITY).text(CIT::TYPE), "C ");
+    EXPECT_EQ(record_buffer(FileId::CITY).trimmed(CIT::CITY), picked);
+  }
+}
+
 TEST_F(FixedPrefix, AnAddedRecordCarriesThePrefix) {
   keys({kIns});
   pause(60);
