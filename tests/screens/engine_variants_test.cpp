@@ -313,6 +313,31 @@ TEST_F(PairForm, ADuplicateKeyIsShownOnTheMessageLineAndTheFormStaysOpen) {
   EXPECT_EQ(data_file(FileId::MILEAGE).count(), 2);
 }
 
+TEST_F(PairForm, AChangeOntoAnotherRecordsKeyIsRefusedAndTheRecordStaysAsItWas) {
+  RecordBuffer& b = record_buffer(FileId::MILEAGE);
+  RecordFile& f = data_file(FileId::MILEAGE);
+  for (const char* to : {"JFK", "LAX"}) {
+    b.clear();
+    b.set_text(MIL::FROM_ABBR, "BOS");
+    b.set_text(MIL::TO_ABBR, to);
+    ASSERT_EQ(f.add(), 0);
+  }
+  const std::int32_t lax = f.pointer();
+  ASSERT_EQ(f.get(lax), 0);
+  ACTION = 2;
+  keys({kEnter, kDel, kDel, kDel});
+  type("JFK");
+  keys({kEnter});
+  run(PAIR_FORM);
+  EXPECT_EQ(text(kTopLeft, 2, 5, 30), "    CREATES DUPLICATE KEY     ");
+  EXPECT_EQ(console_.shown().cursor_row + 1, 3);  // back in the first data field
+  EXPECT_EQ(console_.shown().cursor_col + 1, 10);
+  EXPECT_EQ(ACTION, 2);
+  ASSERT_EQ(f.get(lax), 0);
+  EXPECT_EQ(b.trimmed(MIL::TO_ABBR), "LAX");
+  EXPECT_EQ(f.count(), 2);
+}
+
 // --- a flight form that looks the airline up in the membership list (F2) ---
 
 constexpr BrowseColumn kProgramColumns[] = {{.col = 3, .field = FFC::DESC}};
