@@ -261,8 +261,11 @@ bool FieldSet::store(Field& f, bool check_required) {
   if (f.picture.kind == PictureKind::kNumber) {
     const std::optional<double> number = parse_number(value);
     if (!number) return false;
+    // A figure the mask cannot show would only ever read as stars: refused like a non-number.
+    std::string shown = format_number(*number, f.picture.mask);
+    if (!shown.empty() && shown.find_first_not_of('*') == std::string::npos) return false;
     if (b.set_number) b.set_number(*number);
-    f.buffer = fitted(format_number(*number, f.picture.mask), f.cols);
+    f.buffer = fitted(shown, f.cols);
     return true;
   }
   const std::optional<std::int32_t> day = parse_date_picture(value, screen_.clock().today());

@@ -111,7 +111,8 @@ struct FieldBox {
 //   entry   characters type (numeric pictures: only 0-9 . - e E, others beep; in a number or date
 //           the first character typed replaces the old value); Left Right Home End Backspace Del;
 //           Ins typing mode; Enter, Tab and Down complete (a value that is not a number or a
-//           date, or a blank REQUIRED one, beeps and stays); Esc, Up and Shift-Tab go back
+//           date, a number too large for its mask, or a blank REQUIRED one, beeps and stays);
+//           Esc, Up and Shift-Tab go back
 //           (a value that cannot be stored is dropped and the old one shown again).
 //   choice  Up/Left and Down/Right move the choice round the list, Home/End to the ends;
 //           a character picks the item it starts (case ignored): the only such item is chosen

@@ -143,7 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "   123",
                    0},
         NumberCase{
-            "not_a_number_is_refused", "ZZ,ZZ0", 7, {'1', '-', '-', kEnter, kEsc}, 7, "     7", 1}),
+            "not_a_number_is_refused", "ZZ,ZZ0", 7, {'1', '-', '-', kEnter, kEsc}, 7, "     7", 1},
+        NumberCase{"too_large_for_the_mask_is_refused",
+                   "ZZ0.99",
+                   7,
+                   {'1', '2', '3', '4', kEnter, kBackspace, kEnter},
+                   123,
+                   "123.00",
+                   1},
+        NumberCase{"no_room_for_the_sign_is_refused",
+                   "0.99",
+                   1.5,
+                   {'-', '1', kEnter, kEsc},
+                   1.5,
+                   "1.50",
+                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {
@@ -341,6 +355,31 @@ TEST_F(EntryTest, SelectEndsAPassAndChoosesTheNextField) {
   fields.select(99);
   EXPECT_EQ(fields.next_field(), 3);
   EXPECT_THROW(fields.box(4), std::out_of_range);
+}
+
+TEST_F(EntryTest, FieldsOwnTypingModesLeaveTheModeOfTheRunAsItWas) {
+  std::string overwrite = "xbc", numlock = "bc", insert = "bc", plain = "xbc";
+  fields.add_entry({.row = 2, .col = 2, .picture = text_picture(5), .attributes = OVERWRITE},
+                   bind_text(overwrite));
+  // NUMLOCK has nothing to switch on a terminal: the field types as any other.
+  fields.add_entry({.row = 3, .col = 2, .picture = text_picture(5), .attributes = NUMLOCK},
+                   bind_text(numlock));
+  fields.add_entry({.row = 4, .col = 2, .picture = text_picture(5), .attributes = INSERT},
+                   bind_text(insert));
+  fields.add_entry({.row = 5, .col = 2, .picture = text_picture(5)}, bind_text(plain));
+  fields.display();
+  keys({
+      kIns, 'a', kEnter,  // Ins inside an OVERWRITE field inserts there only
+      'a', kIns, kEnter,  // the run inserts; Ins switches the run to overwrite
+      'a', kEnter,        // an INSERT field inserts all the same
+      'a', kIns, kEnter,  // the run's overwrite is back; Ins returns it to insert
+  });
+  for (int field = 1; field <= 4; ++field) EXPECT_EQ(fields.accept(), field);
+  EXPECT_EQ(overwrite, "axbc ");
+  EXPECT_EQ(numlock, "abc  ");
+  EXPECT_EQ(insert, "abc  ");
+  EXPECT_EQ(plain, "abc  ");
+  EXPECT_EQ(console.beeps(), 0);
 }
 
 TEST_F(EntryTest, MultiLineTextKeepsLinesOfItsWidth) {
