@@ -126,14 +126,23 @@ TEST_F(TerminalConsoleInTmux, CtrlQExitsAndRestores) {
   expect_given_back(session, 0);
 }
 
-TEST_F(TerminalConsoleInTmux, SigtermRunsTheShutdownHookAndRestores) {
-  ASSERT_EQ(::kill(demo_pid(session), SIGTERM), 0);
-  expect_given_back(session, 128 + SIGTERM);
+// Killed, or its window closed (a hang-up): the data files are closed and the terminal restored.
+class EndedFromOutside : public TerminalConsoleInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndedFromOutside, RunsTheShutdownHookAndRestores) {
+  const int signal_number = GetParam();
+  ASSERT_EQ(::kill(demo_pid(session), signal_number), 0);
+  expect_given_back(session, 128 + signal_number);
   std::ifstream hook(session.directory() / "hook.txt");
   std::string line;
   std::getline(hook, line);
   EXPECT_EQ(line, "shutdown hook ran");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return info.param == SIGTERM ? "sigterm" : "sighup";
+                         });
 
 TEST_F(TerminalConsoleInTmux, CrashRestoresAndStillCrashes) {
   ASSERT_EQ(::kill(demo_pid(session), SIGSEGV), 0);
