@@ -67,6 +67,8 @@ class Browse final : public BrowseRun {
   PageEntry entry_from_buffer() const;
   void restore_key(const PageEntry& entry);
   void position_at(const PageEntry& entry);
+  void position_at_edge(Direction reading);
+  void fill_page(Direction reading);
 
   void set_next();
   void set_previous();
@@ -178,6 +180,31 @@ void Browse::position_at(const PageEntry& entry) {
   rec::set_position(spec_.key, entry.pointer);
 }
 
+// Before the list's first record (reading on from there) or after its last (reading back): the
+// ends of the key order, or of the fixed prefix with the other key fields lowest or highest.
+void Browse::position_at_edge(Direction reading) {
+  const bool from_start = reading == Direction::kNext;
+  rec::clear(spec_.file, from_start ? rec::Fill::kLowest : rec::Fill::kHighest);
+  put_prefix_back();
+  if (has_prefix())
+    rec::set_position(spec_.key);
+  else if (from_start)
+    rec::set_start(spec_.key);
+  else
+    rec::set_end(spec_.key);
+}
+
+// Fill next (or previous) up to COUNT times, until nothing is found.
+void Browse::fill_page(Direction reading) {
+  for (int i = 0; i < count(); ++i) {
+    if (reading == Direction::kNext)
+      fill_next();
+    else
+      fill_previous();
+    if (!found_) break;
+  }
+}
+
 // --- the routines ---
 
 bool Browse::fetch_selected() {
@@ -231,25 +258,14 @@ void Browse::next_page() {
 }
 
 void Browse::previous_page() {
-  for (int i = 0; i < count(); ++i) {
-    fill_previous();
-    if (!found_) break;
-  }
+  fill_page(Direction::kPrevious);
   show_page();
 }
 
 void Browse::first_page() {
   page_.clear();
-  rec::clear(spec_.file, rec::Fill::kLowest);
-  put_prefix_back();
-  if (has_prefix())
-    rec::set_position(spec_.key);
-  else
-    rec::set_start(spec_.key);
-  for (int i = 0; i < count(); ++i) {
-    fill_next();
-    if (!found_) break;
-  }
+  position_at_edge(Direction::kNext);
+  fill_page(Direction::kNext);
   selected_ = 1;
   fields_.set_bar_entry(bar_, 1);
   show_page();
@@ -258,16 +274,8 @@ void Browse::first_page() {
 void Browse::last_page() {
   const int keep = fields_.bar_entry(bar_);
   page_.clear();
-  rec::clear(spec_.file, rec::Fill::kHighest);
-  put_prefix_back();
-  if (has_prefix())
-    rec::set_position(spec_.key);
-  else
-    rec::set_end(spec_.key);
-  for (int i = 0; i < count(); ++i) {
-    fill_previous();
-    if (!found_) break;
-  }
+  position_at_edge(Direction::kPrevious);
+  fill_page(Direction::kPrevious);
   selected_ = keep;
   show_page();
 }
@@ -337,12 +345,7 @@ void Browse::search_from_buffer() {
   rec::set_position(spec_.key);
   if (!read_next_shown()) {
     // Nothing at or after the value: the list's last record.
-    rec::clear(spec_.file, rec::Fill::kHighest);
-    put_prefix_back();
-    if (has_prefix())
-      rec::set_position(spec_.key);
-    else
-      rec::set_end(spec_.key);
+    position_at_edge(Direction::kPrevious);
     read_previous_shown();
   }
   target_ = rec::pointer(spec_.file);
