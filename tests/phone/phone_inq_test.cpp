@@ -40,6 +40,7 @@ TEST_F(PhoneInq, TheDetailPartShowsTheRecordLastPlacedInTheBuffer) {
       {"Up on the top line at the start shows the line that stays", {kUp}, numbered(1)},
       {"Down at the very end shows the line that stays", {kCtrlPgDn, kEnd, kDown}, numbered(12)},
       {"paging blanks it", {kEnter, kPgDn}, ""},
+      {"a search by the locator blanks it", {kDown, kEnter, 'N'}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

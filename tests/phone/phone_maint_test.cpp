@@ -123,6 +123,9 @@ TEST_F(PhoneMaint, LocatorSearchesOnceThePauseInTypingComes) {
     run(PHONE_MAINT);
     EXPECT_EQ(maint_name(maint_bar_line()), c.found);
     EXPECT_EQ(trim(text(kMaintWindow, 4, 4, 30)), c.locator);
+    // The cursor stands after the typed characters.
+    EXPECT_EQ(console_.shown().cursor_col + 1, kMaintWindow.col + 3 + int(c.locator.size()));
+    EXPECT_EQ(console_.shown().cursor_row + 1, kMaintWindow.row + 3);
   }
 }
 
