@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/keys.h"
@@ -209,6 +210,28 @@ std::vector<Case> all_cases() {
   for (auto more : {fkey_cases(), letter_cases()})
     cases.insert(cases.end(), more.begin(), more.end());
   return cases;
+}
+
+// The numbers the procedures compare keys with: a wrong constant would pass every decoder
+// row above, since those name the codes rather than spell them.
+TEST(KeyCodes, AreTheNumbersTheProceduresCompare) {
+  using namespace key;
+  const std::pair<int, int> kCodes[] = {
+      {kEsc, 0x100},      {kEnter, 0x101},     {kBackspace, 0x102},  {kTab, 0x103},
+      {kHome, 0x105},     {kUp, 0x106},        {kPgUp, 0x107},       {kLeft, 0x109},
+      {kRight, 0x10A},    {kEnd, 0x10C},       {kDown, 0x10D},       {kPgDn, 0x10E},
+      {kIns, 0x10F},      {kDel, 0x110},       {kShiftEsc, 0x111},   {kShiftEnter, 0x112},
+      {kShiftTab, 0x114}, {kCtrlEsc, 0x117},   {kCtrlEnter, 0x118},  {kCtrlHome, 0x11B},
+      {kCtrlPgUp, 0x11C}, {kCtrlLeft, 0x11D},  {kCtrlRight, 0x11E},  {kCtrlEnd, 0x11F},
+      {kCtrlPgDn, 0x120}, {ctrl('A'), 0x241},  {ctrl('Z'), 0x25A},   {alt('A'), 0x441},
+      {alt('Z'), 0x45A},  {f(1), 0x801},       {f(12), 0x80C},       {ctrl_f(1), 0xA01},
+      {alt_f(1), 0xC01},  {shift_f(1), 0xE01}, {shift_f(12), 0xE0C}, {kNone, 0},
+  };
+  for (const auto& [code, number] : kCodes) EXPECT_EQ(code, number) << std::hex << number;
+  EXPECT_FALSE(is_displayable(31));
+  EXPECT_TRUE(is_displayable(32));
+  EXPECT_TRUE(is_displayable(254));
+  EXPECT_FALSE(is_displayable(255));
 }
 
 TEST(KeyDecoder, EveryKeyInEveryEncoding) {
