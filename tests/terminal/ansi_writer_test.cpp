@@ -1,5 +1,6 @@
-// The ANSI frame writer checked by a real terminal emulator: its output is replayed into
-// libvterm and the emulator's cells (character, colours) and cursor compared with the image.
+// The ANSI frame writer checked by a real terminal emulator: its output, also for the screen
+// service's own windows, is replayed into libvterm and the emulator's cells (character,
+// colours) and cursor compared with the image.
 #include "services/ansi_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "services/clock.h"
 #include "services/cp437.h"
+#include "services/keys.h"
+#include "services/screen.h"
 
 namespace zt {
 namespace {
@@ -239,6 +243,71 @@ TEST(AnsiWriterInEmulator, CentredInALargerTerminalWithNothingOutside) {
       ASSERT_TRUE(cell.chars[0] == 0 || cell.chars[0] == ' ') << row << "," << col;
     }
   }
+}
+
+// The screen service's own windows, frames and texts, each frame it presents sent through the
+// writer into the emulator, which must show the screen exactly as the service drew it.
+class EmulatedConsole : public Console {
+ public:
+  explicit EmulatedConsole(Emulator& emulator) : emulator_(emulator) {}
+  void present(const ScreenImage& image) override {
+    emulator_.feed(writer_.frame(image));
+    ++frames_;
+    if (!shows(emulator_, image, writer_.options())) ++mismatches_;
+  }
+  int read_key(int) override { return key::kEnter; }
+  int peek_key() override { return key::kNone; }
+  void beep() override {}
+  int frames() const { return frames_; }
+  int mismatches() const { return mismatches_; }
+
+ private:
+  Emulator& emulator_;
+  AnsiWriter writer_;
+  int frames_ = 0;
+  int mismatches_ = 0;
+};
+
+TEST(AnsiWriterInEmulator, ScreenServiceWindowsOpenAndCloseOverEachOther) {
+  Emulator emulator(25, 80);
+  EmulatedConsole console(emulator);
+  FakeClock clock;
+  Screen screen(console, clock);
+  screen.set_colours(0x17);
+  screen.clear();
+  screen.show(1, 1, std::string(80, ' '), 0x70);
+  screen.show(1, 3, "ZORVAN-TELI", 0x70);
+  screen.present();
+  const ScreenImage desktop = screen.image();
+
+  screen.open_window({.rows = 14, .cols = 73, .attr = 0x30, .frame_attr = 0x3F});
+  screen.show(2, 32, "ZORVAN-TELI");
+  screen.show(5, 3, "Name:");
+  screen.cursor_on(5, 13);
+  screen.present();
+  screen.open_window({.rows = 7,
+                      .cols = 40,
+                      .row = 9,
+                      .col = 30,
+                      .attr = 0x1F,
+                      .frame = Frame::kSingle,
+                      .frame_attr = 0x1E});
+  screen.show(3, 3, "caf\x82 \xb0\xb1\xb2 \xdb", 0x1C);
+  screen.cursor_off();
+  screen.present();
+  screen.open_window({.rows = 5, .cols = 54, .attr = 0x4F, .frame_attr = 0x4F});
+  screen.show(2, 4, "'Cannot Open PHONE - Error: ACCESS DENIED'");
+  screen.present();
+  screen.scroll(2, 2, 3, 52, 1);
+  screen.present();
+  while (screen.window_count() > 0) {
+    screen.close_window();
+    screen.present();
+  }
+  EXPECT_EQ(console.frames(), 8);
+  EXPECT_EQ(console.mismatches(), 0);
+  EXPECT_EQ(screen.image(), desktop);
+  EXPECT_TRUE(shows(emulator, desktop, {}));
 }
 
 TEST(AnsiWriter, SendsOnlyWhatChanged) {
