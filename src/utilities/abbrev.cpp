@@ -57,7 +57,7 @@ constexpr BrowseSpec kAirports = {
                .help = "AIR_ABR",
                .painted = kPainted,
                .texts = kTexts},
-    .locator = {.row = 5, .col = 26, .width = 3, .fills = CIT::RATING},
+    .locator = {.row = 5, .col = 26, .width = 3, .fills = CIT::RATING, .attr = kLightGreyOnBlack},
     .page = {.row = 7, .col = 3, .entries = 1, .rows_per_entry = 4, .bar_width = 62},
     .columns = kColumns,
     .hidden_keys = kHiddenKeys,

@@ -199,10 +199,55 @@ TEST(AirportAbbreviations, AnAbbreviationPastTheLastShowsTheLastAirport) {
   EXPECT_EQ(airport_row(s, 7, 53, 3), "YYZ");
 }
 
+// After Down the buffer holds the airport that scrolled in; a typed abbreviation still finds
+// the first airport with it, whatever that airport's name.
+TEST(AirportAbbreviations, TypingAfterMovingFindsTheAbbreviationWhateverTheName) {
+  Scenario s;
+  add_airports_hotels_and_a_restaurant();
+  s.keys({key::kDown}).type("atl").pause(60);
+  EXPECT_FALSE(s.run(ABBREV));
+  EXPECT_EQ(airport_row(s, 7, 24, 10), "HARTSFIELD") << s.screen_text();
+}
+
+TEST(AirportAbbreviations, PromptAndLocatorInLightGrey) {
+  Scenario s;
+  add_airports_hotels_and_a_restaurant();
+  s.type("bo").pause(60);
+  EXPECT_FALSE(s.run(ABBREV));
+  const auto prompt = test::in_window(12, 66, 5, 4);
+  const auto locator = test::in_window(12, 66, 5, 26);
+  EXPECT_EQ(s.text(locator.row, locator.col, 3), "bo ");
+  EXPECT_EQ(s.attr(prompt.row, prompt.col), 0x07);
+  EXPECT_EQ(s.attr(locator.row, locator.col), 0x07);
+}
+
 TEST(AirportAbbreviations, NoAirportsEndsAtOnce) {
   Scenario s;
   add_place(CIT::kHotel, "ATLANTA", "PEACHTREE INN", "***");
   EXPECT_TRUE(s.run(ABBREV));
+}
+
+// F1 anywhere in the three look-ups shows the screen's topic; none of their fields has its own.
+TEST(DistanceHelp, F1ShowsTheTopicOfEachLookUp) {
+  const struct {
+    void (*procedure)();
+    std::initializer_list<int> keys;
+    std::string_view heading;
+  } cases[] = {
+      {CITY_DIS, {key::f(1)}, "Help: DISTANCE"},               // in From:
+      {CITY_DIS, {key::kEnter, key::f(1)}, "Help: DISTANCE"},  // in the list
+      {ABBREV_DIS, {key::kEnter, key::kEnter, key::f(1)}, "Help: DISTANCE"},
+      {ABBREV, {key::f(1)}, "Help: AIR_ABR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Scenario s;
+    add_pairs_around_chicago();
+    add_airports_hotels_and_a_restaurant();
+    s.keys(c.keys);
+    EXPECT_FALSE(s.run(c.procedure));
+    EXPECT_TRUE(s.shows(c.heading)) << s.screen_text();
+  }
 }
 
 }  // namespace
