@@ -7,6 +7,7 @@
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
 #include "services/keys.h"
+#include "services/record_file.h"
 #include "services/stop_message.h"
 #include "utilities/distances.h"
 
@@ -34,7 +35,8 @@ constexpr ScreenText kTexts[] = {
     { 7, 33, "------ ----- ---------------"},
     { 7, 66, "-----"},
     {10,  3, "Do you wish to automatically update you program balance?"},
-    {12,  9, "(Press F1 for help, Press F2 for Airline & Cities lookup)"},
+    // the hint is three texts run together, with no blank before "lookup)"
+    {12,  9, "(Press F1 for help, Press F2 for " "Airline & Cities" "lookup)"},
 };
 
 constexpr ChoiceOption kYesNo[] = {
@@ -113,7 +115,9 @@ void after_flight_written(std::int16_t action, int error) {
     stop_message(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
-  if (credit.save() != 0) stop_message(rec::error_text(FileId::FFCLUBS));
+  // The code of the failed read or rewrite itself: a read that found no record may leave the
+  // file's last error at 0.
+  if (const int error = credit.save(); error != 0) stop_message(record_error_text(error));
 }
 
 constexpr FormSpec kLogForm = {

@@ -226,6 +226,63 @@ TEST_F(TravelLog, ListShowsFlightsOldestFirstAndOpensTheFormOnIns) {
   EXPECT_EQ(MENU_LINE, "       (Press F1 for Help)      ");
 }
 
+TEST_F(TravelLog, ChangingAFlightAndAnsweringYCreditsItAgain) {
+  Scenario s;
+  const std::uint32_t delta = add_program({.name = "Delta", .balance = 0});
+  type_flight(s, {"Delta", "", "1000", "Y"});
+  ASSERT_TRUE(log_new_flight(s));
+  ASSERT_EQ(balance_of(delta), 1'000);
+
+  ASSERT_TRUE(rec::get_by_pointer(FileId::LOG, rec::pointer(FileId::LOG)));
+  ACTION = 2;
+  s.keys({key::kCtrlEnter});  // every stop as it is, "Y" offered again
+  ASSERT_TRUE(s.run(LOGMAINT)) << s.screen_text();
+  EXPECT_EQ(ACTION, 0);
+  EXPECT_EQ(balance_of(delta), 2'000);
+  EXPECT_EQ(rec::file(FileId::LOG).count(), 1);
+}
+
+// F1 in each stop: the field's own topic, or the form's "LOG". The balance question's topic
+// is named "UPDATE" with two blanks after it; the help file names it without them.
+TEST_F(TravelLog, F1ShowsTheTopicOfEachStop) {
+  const struct {
+    int enters;
+    std::string_view heading;
+  } cases[] = {
+      {0, "Help: DATE"}, {1, "Help: LOG"}, {2, "Help: LOG"},  {3, "Help: LOG"},
+      {4, "Help: LOG"},  {5, "Help: LOG"}, {6, "Help: CITY"}, {7, "Help: UPDATE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.enters);
+    Scenario s;
+    for (int i = 0; i < c.enters; ++i) s.keys({key::kEnter});
+    s.keys({key::f(1)});
+    EXPECT_FALSE(log_new_flight(s));
+    EXPECT_TRUE(s.shows(c.heading)) << s.screen_text();
+    EXPECT_FALSE(s.shows("not found")) << s.screen_text();
+  }
+}
+
+TEST_F(TravelLog, TheFormShowsItsHeadingsAndTheHintAsOneLine) {
+  Scenario s;
+  EXPECT_FALSE(log_new_flight(s));
+  const struct {
+    int row, col;
+    std::string_view text;
+  } texts[] = {
+      {6, 3, "Date      Airline             Flight Class From/To Cities      Miles"},
+      {7, 3, "--------  -------             ------ ----- ---------------     -----"},
+      {10, 3, "Do you wish to automatically update you program balance?    Y N"},
+      {12, 9, "(Press F1 for help, Press F2 for Airline & Citieslookup)"},
+  };
+  for (const auto& t : texts) {
+    const auto at = log_form(t.row, t.col);
+    EXPECT_EQ(s.text(at.row, at.col, static_cast<int>(t.text.size())), t.text) << t.row;
+  }
+  const auto message = log_form(4, 23);
+  EXPECT_EQ(s.text(message.row, message.col, 30), "     Record will be Added     ");
+}
+
 // --- the credit on its own, against the record files ---
 
 class ProgrammeCredit : public TravelLog {
@@ -275,6 +332,16 @@ TEST_F(ProgrammeCredit, ByNameTheAirlineProgrammeComesFirstThenAnyType) {
   ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
   ASSERT_EQ(credit.save(), 0);
   EXPECT_EQ(balance_of(hotel), 300);
+}
+
+TEST_F(ProgrammeCredit, AProgrammeGoneBeforeTheSaveGivesTheErrorAndWritesNothing) {
+  const std::uint32_t delta = add_program({.name = "Delta", .balance = 100});
+  flight("Delta", 1000);
+  ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
+  ASSERT_TRUE(rec::get_by_pointer(FileId::FFCLUBS, delta));
+  ASSERT_EQ(rec::file(FileId::FFCLUBS).remove(), 0);
+  EXPECT_EQ(credit.save(), record_error::kRecordNotFound);
+  EXPECT_EQ(rec::file(FileId::FFCLUBS).count(), 0);
 }
 
 TEST_F(ProgrammeCredit, APickedProgrammeNoLongerNamedIsNotCredited) {
