@@ -147,5 +147,72 @@ TEST(MembershipInquiry, EnterAtThePauseGoesBackToTheList) {
   EXPECT_FALSE(s.shows("PROGRAM MEMBERSHIPS"));
 }
 
+// F1 in each stop of the form: the field's own topic, or else the form's "MEMBER".
+TEST(MembershipForm, F1ShowsTheTopicOfEachField) {
+  const struct {
+    int enters;
+    std::string_view heading;
+  } cases[] = {
+      {0, "Help: MEMBER"},  {1, "Help: MEMBER"},  {2, "Help: ADDRESS"}, {3, "Help: ADDRESS"},
+      {4, "Help: CITY"},    {5, "Help: STATE"},   {6, "Help: ZIP"},     {7, "Help: PHONE"},
+      {8, "Help: MEMBER"},  {9, "Help: NOTE"},    {10, "Help: MEMBER"}, {11, "Help: MEMBER"},
+      {12, "Help: MEMBER"}, {15, "Help: MEMBER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.enters);
+    Scenario s;
+    rec::clear(FileId::FFCLUBS, rec::Fill::kBlanks);
+    ACTION = 1;
+    for (int i = 0; i < c.enters; ++i) s.keys({key::kEnter});
+    s.keys({key::f(1)});
+    EXPECT_FALSE(s.run(FF_MEM));
+    EXPECT_TRUE(s.shows(c.heading)) << s.screen_text();
+  }
+}
+
+TEST(MembershipList, F1ShowsTheListsTopics) {
+  const struct {
+    void (*procedure)();
+    std::initializer_list<int> keys;
+    std::string_view heading;
+  } cases[] = {
+      {MEMBER_MAINT, {key::f(1)}, "Help: TABLE"},
+      {MEMBER_INQ, {key::f(1)}, "Help: MEMBER"},
+      {MEMBER_INQ, {key::kEnter, key::f(1)}, "Help: MEMBER"},  // at the inquiry's pause
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Scenario s;
+    add_program({.name = "Delta"});
+    s.keys(c.keys);
+    EXPECT_FALSE(s.run(c.procedure));
+    EXPECT_TRUE(s.shows(c.heading)) << s.screen_text();
+  }
+}
+
+// Picking from the travel log, Ctrl-Enter still opens the highlighted programme for change;
+// after it the list goes on picking.
+TEST(MembershipList, LookUpModeCtrlEnterChangesAndEnterStillPicks) {
+  Scenario s;
+  add_program({.name = "Delta", .member_no = "D-77"});
+  rec::set_text(FFC::DESC, "Delta");
+  ASSERT_TRUE(rec::get_by_key(FFC::DESC_KEY));
+  ACTION = 4;
+  s.keys({key::kCtrlEnter});
+  EXPECT_FALSE(s.run(MEMBER_MAINT));
+  EXPECT_TRUE(s.shows("Record will be Changed")) << s.screen_text();
+
+  Scenario again;
+  add_program({.name = "Delta", .business = 1.0, .member_no = "D-77"});
+  rec::set_text(FFC::DESC, "Delta");
+  ASSERT_TRUE(rec::get_by_key(FFC::DESC_KEY));
+  ACTION = 4;
+  again.keys({key::kCtrlEnter, key::kCtrlEnter});  // the form saved as it is
+  again.keys({key::kEnter}).pause(60);
+  ASSERT_TRUE(again.run(MEMBER_MAINT)) << again.screen_text();
+  EXPECT_EQ(ACTION, 0);
+  EXPECT_EQ(rec::text(FFC::MEMBER_NO).substr(0, 4), "D-77");
+}
+
 }  // namespace
 }  // namespace zt
