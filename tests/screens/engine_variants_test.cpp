@@ -277,6 +277,13 @@ void PAIR_FORM() {
 class PairForm : public PhoneBookTest {
  protected:
   PairForm() : PhoneBookTest({FileId::MILEAGE}) {}
+  // The form refused the pair: the error on the message line, the cursor back in the first
+  // data field.
+  void expect_duplicate_key_shown() {
+    EXPECT_EQ(text(kTopLeft, 2, 5, 30), "    CREATES DUPLICATE KEY     ");
+    EXPECT_EQ(console_.shown().cursor_row + 1, 3);
+    EXPECT_EQ(console_.shown().cursor_col + 1, 10);
+  }
 };
 
 TEST_F(PairForm, ADuplicateKeyIsShownOnTheMessageLineAndTheFormStaysOpen) {
@@ -293,9 +300,7 @@ TEST_F(PairForm, ADuplicateKeyIsShownOnTheMessageLineAndTheFormStaysOpen) {
   type("jfk");
   keys({kEnter});
   run(PAIR_FORM);
-  EXPECT_EQ(text(kTopLeft, 2, 5, 30), "    CREATES DUPLICATE KEY     ");
-  EXPECT_EQ(console_.shown().cursor_row + 1, 3);  // back in the first data field
-  EXPECT_EQ(console_.shown().cursor_col + 1, 10);
+  expect_duplicate_key_shown();
   EXPECT_EQ(data_file(FileId::MILEAGE).count(), 1);
   EXPECT_EQ(ACTION, 1);
 
@@ -329,9 +334,7 @@ TEST_F(PairForm, AChangeOntoAnotherRecordsKeyIsRefusedAndTheRecordStaysAsItWas) 
   type("JFK");
   keys({kEnter});
   run(PAIR_FORM);
-  EXPECT_EQ(text(kTopLeft, 2, 5, 30), "    CREATES DUPLICATE KEY     ");
-  EXPECT_EQ(console_.shown().cursor_row + 1, 3);  // back in the first data field
-  EXPECT_EQ(console_.shown().cursor_col + 1, 10);
+  expect_duplicate_key_shown();
   EXPECT_EQ(ACTION, 2);
   ASSERT_EQ(f.get(lax), 0);
   EXPECT_EQ(b.trimmed(MIL::TO_ABBR), "LAX");
