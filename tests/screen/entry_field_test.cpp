@@ -338,6 +338,25 @@ TEST_F(EntryTest, CompletionPassStopsAtABlankRequiredField) {
   EXPECT_TRUE(console.script_done());
 }
 
+TEST_F(EntryTest, ImpossibleDateIsNeverStoredByTakeNorPassedByACompletionPass) {
+  std::int32_t due = day_number(1995, 7, 4);
+  fields.add_entry({.row = 2, .col = 2, .picture = date_picture("m/dd/yyyy")}, bind_day(due));
+  fields.add_stop();
+  fields.alert(kCtrlEnter);
+  fields.display();
+  keys({'2', '/', '3', '0', '/', '1', '9', '9', '5', kCtrlEnter});
+  EXPECT_EQ(fields.accept(), 0);
+  fields.take();  // as a form does on Ctrl-Enter
+  EXPECT_EQ(due, day_number(1995, 7, 4));
+  EXPECT_EQ(fields.shown_text(1), "2/30/1995 ");  // left on screen for the user to mend
+  fields.complete_from_current();
+  keys({kHome, kRight, kRight, kDel, kDel, '2', '8', kEnter});
+  EXPECT_EQ(fields.accept(), 1);  // the pass stopped here with a beep; the user mended it
+  EXPECT_EQ(console.beeps(), 1);
+  EXPECT_FALSE(fields.pass_running());
+  EXPECT_EQ(due, day_number(1995, 2, 28));
+}
+
 TEST_F(EntryTest, SelectEndsAPassAndChoosesTheNextField) {
   std::string a = "a", b = "b";
   fields.add_entry({.row = 2, .col = 2, .picture = text_picture(3)}, bind_text(a));
