@@ -214,5 +214,41 @@ TEST(MembershipList, LookUpModeCtrlEnterChangesAndEnterStillPicks) {
   EXPECT_EQ(rec::text(FFC::MEMBER_NO).substr(0, 4), "D-77");
 }
 
+// The colours of the inquiry list and the inquiry form, cell by cell where they differ.
+TEST(MembershipInquiry, ListAndFormColours) {
+  Scenario s;
+  add_program({.name = "Delta"});
+  s.type("D").pause(60);  // the locator shows what was typed
+  EXPECT_FALSE(s.run(MEMBER_INQ));
+  const struct {
+    int row, col;
+    std::uint8_t attr;
+  } list_cells[] = {
+      {1, 1, 0x0F},  {2, 21, 0x0A}, {3, 16, 0x0A},  {4, 4, 0x07},
+      {4, 13, 0x07}, {10, 4, 0x0E}, {16, 50, 0x0F},
+  };
+  for (const auto& c : list_cells) {
+    const auto at = test::in_window(16, 50, c.row, c.col);
+    EXPECT_EQ(s.attr(at.row, at.col), c.attr) << c.row << "," << c.col;
+  }
+
+  Scenario form;
+  add_program({.name = "Delta"});
+  form.keys({key::kEnter});
+  EXPECT_FALSE(form.run(MEMBER_INQ));
+  const struct {
+    int row, col;
+    std::uint8_t attr;
+  } form_cells[] = {
+      {1, 1, 0x3F}, {2, 35, 0x31}, {3, 18, 0x31}, {3, 56, 0x31}, {5, 4, 0x30}, {20, 78, 0x3F},
+  };
+  for (const auto& c : form_cells) {
+    const auto at = test::in_window(20, 78, c.row, c.col);
+    EXPECT_EQ(form.attr(at.row, at.col), c.attr) << c.row << "," << c.col;
+  }
+  const auto pause = test::in_window(20, 78, 2, 3);
+  EXPECT_EQ(form.text(pause.row, pause.col, 1), "_");
+}
+
 }  // namespace
 }  // namespace zt

@@ -135,6 +135,36 @@ TEST_F(TravelLog, EscInTheProgrammeListKeepsTheTypedAirlineAndTheCursorOnIt) {
   EXPECT_EQ(ACTION, 1);
 }
 
+// Leaving the departure city without F2 takes nothing from the pair the mileage buffer holds;
+// F2 there followed by Esc keeps the typed city and the cursor on it.
+TEST_F(TravelLog, OnlyAPickedPairFillsTheArrivalCityAndTheMiles) {
+  const auto miles = log_form(8, 66);
+  const auto to_city = log_form(9, 46);
+  const auto from_city = log_form(8, 46);
+  {
+    Scenario s;
+    ASSERT_EQ(add_pair({"BOSTON", "BOS", "DENVER", "DEN", 1754}), 0);
+    rec::set_text(MIL::FROM_CITY, "BOSTON");
+    rec::set_text(MIL::TO_CITY, "DENVER");
+    ASSERT_TRUE(rec::get_by_key(MIL::CITY_KEY));  // read last by someone else
+    s.keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+    s.type("BOSTON").keys({key::kEnter});
+    EXPECT_FALSE(log_new_flight(s));
+    EXPECT_EQ(s.text(miles.row, miles.col, 6), "0     ");  // being edited
+    EXPECT_EQ(s.text(to_city.row, to_city.col, 19), std::string(19, ' '));
+    EXPECT_FALSE(s.shows("DENVER"));
+  }
+  Scenario s;
+  ASSERT_EQ(add_pair({"BOSTON", "BOS", "DENVER", "DEN", 1754}), 0);
+  s.keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  s.type("Bost").keys({kF2, key::kEsc});  // Esc in From: of the list leaves it
+  EXPECT_FALSE(log_new_flight(s));
+  EXPECT_EQ(s.text(from_city.row, from_city.col, 19), "Bost               ");
+  EXPECT_EQ(s.text(to_city.row, to_city.col, 19), std::string(19, ' '));
+  EXPECT_EQ(screen_cursor(s.console().shown()), "cursor " + std::to_string(from_city.row) + "," +
+                                                    std::to_string(from_city.col) + " on\n");
+}
+
 TEST_F(TravelLog, TheAnswerIsOfferedAgainForTheNextFlight) {
   Scenario s;
   const std::uint32_t delta = add_program({.name = "Delta", .balance = 0});
