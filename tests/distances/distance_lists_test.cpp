@@ -98,6 +98,20 @@ TEST(CityDistances, AnUnchangedFromGoesStraightToTheList) {
   EXPECT_EQ(on_pair_line(s, 1, 0, 3, 6), "DALLAS");
 }
 
+// Down on the fourth pair scrolls by one pair, both of its lines, with the figures computed for
+// the pair that comes into view.
+TEST(CityDistances, DownOnTheLastPairScrollsByOnePair) {
+  Scenario s;
+  add_pairs_around_chicago();
+  s.keys({key::kEnter, key::kDown, key::kDown, key::kDown, key::kDown});
+  EXPECT_FALSE(s.run(CITY_DIS));
+  EXPECT_EQ(on_pair_line(s, 1, 0, 3, 7), "BOSTON ");
+  EXPECT_EQ(on_pair_line(s, 1, 1, 3, 3), "BOS");
+  EXPECT_EQ(on_pair_line(s, 4, 0, 3, 7), "DALLAS ");
+  EXPECT_EQ(on_pair_line(s, 4, 1, 3, 3), "DFW");
+  EXPECT_EQ(on_pair_line(s, 4, 0, 58, 21), " 1,121   1,804   2:59");
+}
+
 TEST(CityDistances, AnEmptyFileKeepsTheCursorOnToUntilEsc) {
   {
     Scenario s;
