@@ -60,7 +60,7 @@ bool log_new_flight(Scenario& s) {
 // Each scenario starts as the program does: no answer given yet.
 class TravelLog : public ::testing::Test {
  protected:
-  void SetUp() override { UPD_BALANCE = "N"; }
+  void SetUp() override { UPD_BALANCE.assign(1, 'N'); }
 };
 
 struct CreditCase {
