@@ -246,7 +246,15 @@ inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_valu
       break;
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      buffer.set_text(field, cp437::from_utf8(text ? text : ""));
+      const std::string_view utf8(text ? text : "", text ? sqlite3_value_bytes(value) : 0);
+      // Below 0x7F UTF-8 and code page 437 are the same bytes: most stored text needs no
+      // conversion (and no allocation) on its way into the buffer.
+      bool plain = true;
+      for (unsigned char c : utf8) plain = plain && c < 0x7F;
+      if (plain)
+        buffer.set_text(field, utf8);
+      else
+        buffer.set_text(field, cp437::from_utf8(utf8));
     }
   }
 }
