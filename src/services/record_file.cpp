@@ -37,8 +37,8 @@ void RecordFile::set_position(const KeyRef& key) {
   Impl& impl = *impl_;
   impl.drop_cursor();
   impl.order = key.is_set() && key.file == id_ ? key.index : -1;
-  impl.forward_bound = {};
-  impl.back_bound = {};
+  impl.forward_bound.unbounded = true;
+  impl.back_bound.unbounded = true;
   impl.last_direction = 0;
 }
 
@@ -46,8 +46,8 @@ void RecordFile::set_record_order() {
   Impl& impl = *impl_;
   impl.drop_cursor();
   impl.order = static_cast<int>(layout().keys.size());
-  impl.forward_bound = {};
-  impl.back_bound = {};
+  impl.forward_bound.unbounded = true;
+  impl.back_bound.unbounded = true;
   impl.last_direction = 0;
 }
 
@@ -60,8 +60,8 @@ void RecordFile::set_position_at(const KeyRef& key, std::int32_t record_number) 
   Impl& impl = *impl_;
   if (impl.order < 0) return;
   const std::string value = key_value(key, buffer());
-  impl.forward_bound = {false, true, value};
-  impl.back_bound = {false, true, value};
+  impl.forward_bound.set(true, value);
+  impl.back_bound.set(true, value);
   if (key.duplicates) {
     // Without a record number every equal value counts, from either side.
     append_record_number(impl.forward_bound.value, static_cast<std::uint32_t>(record_number));
@@ -106,10 +106,8 @@ int read_step(RecordFile::Impl& impl, int direction, RecordBuffer& buffer, std::
   if (current == nullptr) return err::kNone;  // only looking ahead
   RecordFile::Impl::load_row(impl.cursor, buffer);
   *current = static_cast<std::int32_t>(sqlite3_column_int64(impl.cursor, 0));
-  impl.last_value = impl.order_value_of(impl.cursor);
+  impl.move_past(impl.cursor);
   impl.last_direction = direction;
-  impl.forward_bound = {false, false, impl.last_value};
-  impl.back_bound = {false, false, impl.last_value};
   impl.ahead = false;
   return err::kNone;
 }
@@ -236,6 +234,8 @@ int RecordFile::add() {
   if (!impl.open) return error_ = err::kFileNotOpen;
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
     return error_ = code_for_sqlite(impl.db(), rc);
+  if (const int rc = impl.ensure_next_record_number(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
   const std::int32_t record_number = impl.next_record_number;
   error_ = in_transaction(impl, id_, [&] {
     Impl::bind_row(impl.insert, buffer(), record_number);
@@ -254,6 +254,8 @@ int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
   Impl& impl = *impl_;
   if (!impl.open) return error_ = err::kFileNotOpen;
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return error_ = code_for_sqlite(impl.db(), rc);
+  if (const int rc = impl.ensure_next_record_number(); rc != SQLITE_OK)
     return error_ = code_for_sqlite(impl.db(), rc);
   std::int32_t record_number = impl.next_record_number;
   error_ = in_transaction(impl, id_, [&] {

@@ -86,12 +86,11 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   // Exclusive locking holds the lock taken by the first write transaction until close, so a
   // second copy of the program in the same folder is refused instead of sharing the files.
-  // Reads go through a memory map: a seek into a large file then costs no system calls for
-  // the pages it touches (writes still go through the journal as ever).
+  // No busy handler: a locked file is reported at once.
+  sqlite3_busy_timeout(impl.db(), 0);
   rc = impl.connection.exec(
-      std::string("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; "
-                  "PRAGMA journal_mode = DELETE; PRAGMA main.synchronous = FULL; "
-                  "PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824") +
+      std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
+                  "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
       (layout.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
   if (rc != SQLITE_OK) {
     const int code = code_for_sqlite(impl.db(), rc);
@@ -108,15 +107,16 @@ int RecordFile::open(const std::filesystem::path& directory) {
     const int code = code_for_sqlite(impl.db(), result);
     return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
   };
-  // The header's stamps and size (plain pragmas: their table-valued forms cost more).
-  std::int64_t application_id = 0, stamp = 0, pages = 0, page_size = 0;
-  for (auto [pragma, value] :
-       {std::pair{"PRAGMA main.application_id", &application_id},
-        std::pair{"PRAGMA main.user_version", &stamp}, std::pair{"PRAGMA main.page_count", &pages},
-        std::pair{"PRAGMA main.page_size", &page_size}}) {
-    *value = impl.connection.value(pragma, &rc);
-    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
-  }
+  // The header's stamps and size, read through SQLite's own handle of the file under the
+  // lock just taken (one read instead of a statement for each value).
+  DatabaseHeader header;
+  rc = header.read(impl.db(), "main");
+  if (rc == SQLITE_IOERR_SHORT_READ) return fail(err::kInvalidDataFile);  // shorter than a header
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(nullptr, rc));
+  const std::int64_t application_id = header.application_id();
+  const std::int64_t stamp = header.user_version();
+  const std::int64_t pages = header.page_count();
+  const std::int64_t page_size = header.page_size();
   if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
   const std::int32_t expected = stamp_for(id_);
   const bool rebuild_marked = (stamp & kRebuildMark) != 0;
@@ -180,19 +180,17 @@ int RecordFile::open(const std::filesystem::path& directory) {
     }
   }
 
-  // Record numbers are never reused: continue after the highest ever given.
-  const std::int64_t sequence = impl.connection.value(
-      "SELECT max(coalesce((SELECT seq FROM main.sqlite_sequence WHERE name = 'records'), 0), "
-      "coalesce((SELECT max(recno) FROM main.records), 0))",
-      &rc);
-  if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
-  impl.next_record_number = static_cast<std::int32_t>(sequence + 1);
-
   rc = impl.connection.exec("COMMIT");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  // Reads from now on go through a memory map: a seek into a large file then costs no system
+  // calls for the pages it touches (writes still go through the journal as ever). The map is
+  // made at the first read after this, so a file that is opened and never read costs none.
+  rc = impl.connection.exec("PRAGMA mmap_size = 1073741824");
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
   impl.step_statements.assign(layout.keys.size() + 1, {});
   impl.statements_ready = false;
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  // The next record number is looked up by the first add.
+  impl.next_record_number = 0;
 
   impl.open = true;
   impl.marked_for_rebuild = false;

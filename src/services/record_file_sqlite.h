@@ -183,6 +183,36 @@ struct Connection {
   }
 };
 
+// The first 100 bytes of an open database file, read through the connection's own handle of
+// it (opening the file a second time would drop SQLite's locks when closed).
+struct DatabaseHeader {
+  unsigned char bytes[100] = {};
+
+  int read(sqlite3* db, const char* schema) {
+    sqlite3_file* file = nullptr;
+    const int rc = sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) return rc;
+    if (file == nullptr || file->pMethods == nullptr) return SQLITE_CANTOPEN;
+    return file->pMethods->xRead(file, bytes, sizeof bytes, 0);
+  }
+  std::uint32_t big_endian(int offset, int size) const {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | bytes[offset + i];
+    return value;
+  }
+  std::int32_t application_id() const { return static_cast<std::int32_t>(big_endian(68, 4)); }
+  std::int32_t user_version() const { return static_cast<std::int32_t>(big_endian(60, 4)); }
+  std::int64_t page_size() const {
+    const std::uint32_t size = big_endian(16, 2);
+    return size == 1 ? 65536 : size;
+  }
+  // The page count the header claims; 0 when the header does not vouch for one (its change
+  // counter and the "valid for" counter differ, as after a write by an old library).
+  std::int64_t page_count() const {
+    return big_endian(24, 4) == big_endian(92, 4) ? big_endian(28, 4) : 0;
+  }
+};
+
 // --- the schema, derived from the layout ---
 
 inline std::string column_type(const FieldRef& field) {
@@ -265,7 +295,7 @@ struct RecordFile::Impl {
   const FileLayout& layout;
   sqlite_store::Connection connection;
   bool open = false;
-  std::int32_t next_record_number = 1;
+  std::int32_t next_record_number = 0;  // 0 until the first add looks it up
   bool marked_for_rebuild = false;
 
   // Prepared statements: [key index or keys.size() for record order][kind].
@@ -283,11 +313,16 @@ struct RecordFile::Impl {
     bool unbounded = true;
     bool inclusive = true;
     std::string value;
+    // Reuses the value's storage: stepping sets both bounds after every record read.
+    void set(bool is_inclusive, std::string_view new_value) {
+      unbounded = false;
+      inclusive = is_inclusive;
+      value.assign(new_value);
+    }
   };
   int order = -1;  // key index, keys.size() for record order, -1 none
   Bound forward_bound, back_bound;
   int last_direction = 0;  // +1 after next(), -1 after previous()
-  std::string last_value;
 
   // The statement stepping in the current direction, one row read ahead when `ahead`.
   sqlite3_stmt* cursor = nullptr;
@@ -329,6 +364,18 @@ struct RecordFile::Impl {
     cursor_direction = 0;
     ahead = false;
     cursor_done = false;
+  }
+
+  // Record numbers are never reused: the next one follows the highest ever given.
+  int ensure_next_record_number() {
+    if (next_record_number > 0) return SQLITE_OK;
+    int rc = SQLITE_OK;
+    const std::int64_t highest = connection.value(
+        "SELECT max(coalesce((SELECT seq FROM main.sqlite_sequence WHERE name = 'records'), 0), "
+        "coalesce((SELECT max(recno) FROM main.records), 0))",
+        &rc);
+    if (rc == SQLITE_OK) next_record_number = static_cast<std::int32_t>(highest + 1);
+    return rc;
   }
 
   // --- SQL texts ---
@@ -491,16 +538,22 @@ struct RecordFile::Impl {
     }
   }
 
-  // The position in the current order of the row a stepping statement stands on.
-  std::string order_value_of(sqlite3_stmt* stmt) const {
+  // Moves the position to the row a stepping statement stands on: the gap after it for
+  // next(), before it for previous().
+  void move_past(sqlite3_stmt* stmt) {
     const int column = sqlite3_column_count(stmt) - 1;
+    std::string_view value;
+    std::string record_number;
     if (record_order()) {
-      std::string value;
-      append_record_number(value, static_cast<std::uint32_t>(sqlite3_column_int64(stmt, column)));
-      return value;
+      append_record_number(record_number,
+                           static_cast<std::uint32_t>(sqlite3_column_int64(stmt, column)));
+      value = record_number;
+    } else {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      value = std::string_view(data ? data : "", data ? sqlite3_column_bytes(stmt, column) : 0);
     }
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-    return std::string(data ? data : "", sqlite3_column_bytes(stmt, column));
+    forward_bound.set(false, value);
+    back_bound.set(false, value);
   }
 };
 
