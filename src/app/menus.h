@@ -23,9 +23,9 @@ struct MenuItem {
 };
 
 enum MenuExtra : unsigned {
-  kShowsMenuLine = 1,     // the main menu shows MENU_LINE on row 17
-  kEnsuresSettings = 2,   // the main menu makes sure the settings record exists
-  kOpensMasterMenu = 4,   // Alt-F opens the hidden master-data menu
+  kShowsMenuLine = 1,    // the main menu shows MENU_LINE on row 17
+  kEnsuresSettings = 2,  // the main menu makes sure the settings record exists
+  kOpensMasterMenu = 4,  // Alt-F opens the hidden master-data menu
 };
 
 struct Menu {
@@ -35,8 +35,8 @@ struct Menu {
   std::uint8_t attr;      // window and item text
   std::uint8_t box_attr;  // the double-line frame
   std::span<const MenuText> titles;
-  std::string_view help;                       // empty: the menu has no help topic
-  std::optional<std::string_view> menu_line;   // set into MENU_LINE when the menu opens
+  std::string_view help;                      // empty: the menu has no help topic
+  std::optional<std::string_view> menu_line;  // set into MENU_LINE when the menu opens
   std::span<const MenuItem> items;
   unsigned extras = 0;  // MenuExtra flags: what this menu does besides the shared loop
 };

@@ -16,7 +16,6 @@ namespace {
 
 void not_built_yet() {}
 
-
 struct ProcedureEntry {
   std::string_view name;
   Procedure run;
@@ -74,6 +73,8 @@ Procedure find_procedure(std::string_view name) {
   return nullptr;
 }
 
-bool is_placeholder(std::string_view name) { return find_procedure(name) == not_built_yet; }
+bool is_placeholder(std::string_view name) {
+  return find_procedure(name) == not_built_yet;
+}
 
 }  // namespace zt

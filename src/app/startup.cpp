@@ -105,6 +105,8 @@ int run_program(const std::filesystem::path& directory) {
   return 0;
 }
 
-void close_data_files() { close_all_data_files(); }
+void close_data_files() {
+  close_all_data_files();
+}
 
 }  // namespace zt

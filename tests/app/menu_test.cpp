@@ -2,8 +2,8 @@
 // highlight's wrap-around and return, the keys that leave, the hidden master-data key, help.
 #include <gtest/gtest.h>
 
-#include "app/menus.h"
 #include "app/menu_engine.h"
+#include "app/menus.h"
 #include "screens/work_variables.h"
 #include "services/keys.h"
 #include "tests/support/golden.h"
@@ -22,7 +22,9 @@ Placed place(const Menu& menu, int row, int col) {
   return {(25 - menu.rows) / 2 + row, (80 - menu.cols) / 2 + col};
 }
 
-const Menu& menu(std::string_view name) { return *find_menu(name); }
+const Menu& menu(std::string_view name) {
+  return *find_menu(name);
+}
 
 std::uint8_t item_attr(const Scenario& s, const Menu& m, std::size_t index) {
   const auto at = place(m, m.items[index].row, m.items[index].col);
@@ -64,12 +66,9 @@ TEST(Menus, HighlightWrapsAroundAndHomeEndJump) {
     std::size_t highlighted;
   };
   const Case cases[] = {
-      {{key::kUp}, last},
-      {{key::kUp, key::kDown}, 0},
-      {{key::kEnd, key::kDown}, 0},
-      {{key::kDown, key::kDown, key::kHome}, 0},
-      {{key::kEnd}, last},
-      {{key::kDown, key::kDown}, 2},
+      {{key::kUp}, last},           {{key::kUp, key::kDown}, 0},
+      {{key::kEnd, key::kDown}, 0}, {{key::kDown, key::kDown, key::kHome}, 0},
+      {{key::kEnd}, last},          {{key::kDown, key::kDown}, 2},
   };
   for (const Case& c : cases) {
     Scenario s;
@@ -82,7 +81,9 @@ TEST(Menus, HighlightWrapsAroundAndHomeEndJump) {
 }
 
 TEST(Menus, EscCtrlEscAndExitLeaveTheMainMenu) {
-  for (auto keys : {std::initializer_list<int>{key::kEsc}, {key::kCtrlEsc}, {key::kEnd, key::kEnter},
+  for (auto keys : {std::initializer_list<int>{key::kEsc},
+                    {key::kCtrlEsc},
+                    {key::kEnd, key::kEnter},
                     {key::kUp, key::kCtrlEnter}}) {
     Scenario s;
     s.keys(keys);

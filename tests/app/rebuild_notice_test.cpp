@@ -71,9 +71,8 @@ TEST(Startup, KeysOfAnotherEncodingAreRebuiltUnderTheRowTwentyFiveNotice) {
   console.frames.clear();
   G_OPENFILES(dir);
   const std::string notice = "REBUILDING KEY FILES FOR PHONE.DAT";
-  const std::string centred =
-      std::string((80 - notice.size()) / 2, ' ') + notice +
-      std::string(80 - (80 - notice.size()) / 2 - notice.size(), ' ');
+  const std::string centred = std::string((80 - notice.size()) / 2, ' ') + notice +
+                              std::string(80 - (80 - notice.size()) / 2 - notice.size(), ' ');
   bool seen = false;
   for (const ScreenImage& frame : console.frames) {
     if (row_text(frame, 25) != centred) continue;

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using e2e::TmuxSession;
 using namespace std::chrono_literals;
 
-const char* const kDataFiles[] = {"FFCLUBS.DAT", "PHONE.DAT", "EXPENSE.DAT", "X_REF.DAT",
-                                  "TSKFILE.DAT", "LOG.DAT",   "CITY.DAT",    "MILEAGE.DAT",
+const char* const kDataFiles[] = {"FFCLUBS.DAT",  "PHONE.DAT",    "EXPENSE.DAT", "X_REF.DAT",
+                                  "TSKFILE.DAT",  "LOG.DAT",      "CITY.DAT",    "MILEAGE.DAT",
                                   "USR_CITY.DAT", "SPECFILE.DAT", "USR_CITY.MEM"};
 
 // The program under a shell that prints its exit status and keeps the pane alive to be read.
@@ -68,16 +68,16 @@ TEST(ProgramInTmux, FirstRunCreatesEveryFileAndShowsTheMainMenu) {
 }
 
 struct SubMenu {
-  int downs;           // presses of Down from "Travel Guide"
-  const char* title;   // a title line of the submenu
+  int downs;          // presses of Down from "Travel Guide"
+  const char* title;  // a title line of the submenu
 };
 
 TEST(ProgramInTmux, WalksEveryMenuAndBack) {
   TmuxSession session(program_command());
   reach_main_menu(session);
-  const SubMenu kSubMenus[] = {{0, "TRAVEL  GUIDE"},   {3, "TRAVEL VENDOR PARTNERSHIPS"},
+  const SubMenu kSubMenus[] = {{0, "TRAVEL  GUIDE"},       {3, "TRAVEL VENDOR PARTNERSHIPS"},
                                {6, "TASK LIST MAIN MENU"}, {7, "UTILITY  MENU"},
-                               {8, "REPORT MENU"},     {9, "FILE MAINTENANCE MENU"}};
+                               {8, "REPORT MENU"},         {9, "FILE MAINTENANCE MENU"}};
   for (const SubMenu& sub : kSubMenus) {
     session.send_keys({"Home"});
     for (int i = 0; i < sub.downs; ++i) session.send_keys({"Down"});
@@ -101,7 +101,9 @@ TEST(ProgramInTmux, WalksEveryMenuAndBack) {
 TEST(ProgramInTmux, AltFOpensTheMasterMenuOnlyInTheTravelGuide) {
   TmuxSession session(program_command());
   reach_main_menu(session);
-  session.send_bytes("\x1b" "f");  // Alt-F in the main menu: nothing
+  session.send_bytes(
+      "\x1b"
+      "f");  // Alt-F in the main menu: nothing
   ::usleep(300'000);
   EXPECT_EQ(session.screen().find("Factory Menu"), std::string::npos) << session.screen();
   session.send_keys({"Home", "Enter"});
@@ -171,8 +173,8 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     fs::permissions(entry.path(), fs::perms::all);
   }
-  fs::permissions(dir / "LOG.DAT", fs::perms::owner_read | fs::perms::group_read |
-                                       fs::perms::others_read);
+  fs::permissions(dir / "LOG.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
   TmuxSession session("cd " + dir.string() + " && " +
                       program_command("setpriv --reuid=65534 --regid=65534 --clear-groups "));

@@ -1,11 +1,12 @@
 // Start-up on a headless screen: the first run creates every file, and files that cannot be
 // opened stop the program with their messages, again after Enter, until Esc ends it.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/startup.h"
 #include "services/keys.h"
 #include "tests/support/scenario.h"
 
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Scenario;
 
-const char* const kCreatedFiles[] = {"FFCLUBS.DAT", "PHONE.DAT",    "EXPENSE.DAT", "X_REF.DAT",
-                                     "TSKFILE.DAT", "LOG.DAT",      "CITY.DAT",    "MILEAGE.DAT",
+const char* const kCreatedFiles[] = {"FFCLUBS.DAT",  "PHONE.DAT",    "EXPENSE.DAT", "X_REF.DAT",
+                                     "TSKFILE.DAT",  "LOG.DAT",      "CITY.DAT",    "MILEAGE.DAT",
                                      "USR_CITY.DAT", "USR_CITY.MEM", "SPECFILE.DAT"};
 
 // A scenario that leaves the opening to the program itself, after `prepare` ran.

@@ -68,9 +68,9 @@ TEST_F(MasterFiles, KnownAirDistancesInBothDirections) {
     const char* to;
     int miles;
   };
-  for (const Pair& pair : {Pair{"JFK", "LAX", 2475}, Pair{"LHR", "JFK", 3451},
-                           Pair{"ORD", "LAX", 1745}, Pair{"SFO", "NRT", 5124},
-                           Pair{"LHR", "SYD", 10573}, Pair{"CDG", "JFK", 3635}}) {
+  for (const Pair& pair :
+       {Pair{"JFK", "LAX", 2475}, Pair{"LHR", "JFK", 3451}, Pair{"ORD", "LAX", 1745},
+        Pair{"SFO", "NRT", 5124}, Pair{"LHR", "SYD", 10573}, Pair{"CDG", "JFK", 3635}}) {
     EXPECT_EQ(miles_between(pair.from, pair.to), pair.miles) << pair.from << "-" << pair.to;
     EXPECT_EQ(miles_between(pair.to, pair.from), pair.miles) << pair.to << "-" << pair.from;
   }

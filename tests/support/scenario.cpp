@@ -9,9 +9,9 @@
 #include "app/startup.h"
 #include "data/layouts.h"
 #include "screens/work_variables.h"
-#include "services/record_file.h"
 #include "services/day_number.h"
 #include "services/help.h"
+#include "services/record_file.h"
 #include "services/stop_message.h"
 
 namespace zt::test {

@@ -2,7 +2,6 @@
 // CITY.DAT and the distance table MILEAGE.DAT, through the record-file service. Miles are the
 // WGS84 geodesic distance between two large airports, rounded to the nearest mile.
 #include <GeographicLib/Geodesic.hpp>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +25,8 @@ std::vector<std::string> split_tabs(const std::string& line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    fields.push_back(
+        line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos) return fields;
     start = tab + 1;
   }
@@ -72,8 +72,8 @@ std::size_t load_city_records(const fs::path& seeds, const fs::path& dir) {
     rows.insert(rows.end(), std::make_move_iterator(seed_rows.begin()),
                 std::make_move_iterator(seed_rows.end()));
   }
-  const FieldRef text_fields[] = {CIT::TYPE,      CIT::CITY,  CIT::STATE, CIT::COUNTRY,
-                                  CIT::BASE_DESC, CIT::RATING};
+  const FieldRef text_fields[] = {CIT::TYPE,    CIT::CITY,      CIT::STATE,
+                                  CIT::COUNTRY, CIT::BASE_DESC, CIT::RATING};
   const FieldRef desc_fields[] = {CIT::DESC1, CIT::DESC2, CIT::DESC3};
   RecordFile& city = open_empty(FileId::CITY, dir);
   std::size_t next = 0;
@@ -90,7 +90,8 @@ std::size_t load_city_records(const fs::path& seeds, const fs::path& dir) {
       record.set_text(desc_fields[i], cp437::from_utf8(row[8 + i]));
     }
     return true;
-  }), "add");
+  }),
+        "add");
   return rows.size();
 }
 
@@ -103,8 +104,8 @@ std::size_t load_mileage(const fs::path& seeds, const fs::path& dir) {
   std::vector<Airport> large;
   for (const auto& row : read_seed(seeds / "airports-geo.tsv", 7)) {
     if (row[3] != "L") continue;
-    large.push_back({row[0], cp437::from_utf8(row[4]), row[5], row[6], std::stod(row[1]),
-                     std::stod(row[2])});
+    large.push_back(
+        {row[0], cp437::from_utf8(row[4]), row[5], row[6], std::stod(row[1]), std::stod(row[2])});
   }
   RecordFile& mileage = open_empty(FileId::MILEAGE, dir);
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
@@ -133,7 +134,8 @@ std::size_t load_mileage(const fs::path& seeds, const fs::path& dir) {
     record.set_number(MIL::MILES, std::round(metres / kMetresPerMile));
     ++added;
     return true;
-  }), "add");
+  }),
+        "add");
   return added;
 }
 
