@@ -15,6 +15,7 @@ namespace {
 struct KeyMaker {
   const FileLayout& layout;
   RecordBuffer scratch;
+  std::string value;
 };
 void record_key_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
   auto& maker = *static_cast<KeyMaker*>(sqlite3_user_data(context));
@@ -27,9 +28,10 @@ void record_key_function(sqlite3_context* context, int argc, sqlite3_value** arg
   const KeyRef& key = maker.layout.keys[index];
   for (std::size_t i = 0; i < key.parts.size(); ++i)
     load_field(maker.scratch, key.parts[i], argv[2 + i]);
-  const std::string value =
-      stored_key(key, maker.scratch, static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
-  sqlite3_result_blob(context, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  store_key(maker.value, key, maker.scratch,
+            static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
+  sqlite3_result_blob(context, maker.value.data(), static_cast<int>(maker.value.size()),
+                      SQLITE_TRANSIENT);
 }
 
 // Files up to this many pages get a full quick_check when opened; larger ones only probe the
@@ -313,13 +315,16 @@ int RecordFile::rebuild_keys() {
   }
   rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
   if (rc == SQLITE_OK)
+    // The records are read through a memory map and the same page cache as the running
+    // program's files; the cache size also sets how much of each index is sorted in memory.
     rc = old_file.exec(
+        "PRAGMA main.mmap_size = 1073741824; PRAGMA main.cache_size = -16384; "
         "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
   if (rc != SQLITE_OK) return fail(rc, 59);
 
   // Every key is computed again from its record's fields by record_key(), while SQLite
   // copies the fields themselves.
-  KeyMaker maker{layout, RecordBuffer(layout)};
+  KeyMaker maker{layout, RecordBuffer(layout), {}};
   rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                &maker, record_key_function, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, 59);

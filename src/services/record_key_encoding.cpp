@@ -94,11 +94,16 @@ void append_record_number(std::string& value, std::uint32_t record_number) {
   write_record_number(value.data() + size, record_number);
 }
 
-std::string stored_key(const KeyRef& key, const RecordBuffer& buffer, std::int32_t record_number) {
-  const std::size_t length = static_cast<std::size_t>(key.length());
-  std::string value(length + (key.duplicates ? 4 : 0), '\0');
+void store_key(std::string& value, const KeyRef& key, const RecordBuffer& buffer,
+               std::int32_t record_number) {
+  value.resize(static_cast<std::size_t>(key.length()) + (key.duplicates ? 4 : 0));
   char* end = write_key_value(value.data(), key, buffer);
   if (key.duplicates) write_record_number(end, static_cast<std::uint32_t>(record_number));
+}
+
+std::string stored_key(const KeyRef& key, const RecordBuffer& buffer, std::int32_t record_number) {
+  std::string value;
+  store_key(value, key, buffer, record_number);
   return value;
 }
 

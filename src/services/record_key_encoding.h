@@ -24,6 +24,9 @@ std::uint8_t fold_case(std::uint8_t byte);
 std::string key_value(const KeyRef& key, const RecordBuffer& buffer);
 // What the file stores for the record: the value, plus the record number for duplicate keys.
 std::string stored_key(const KeyRef& key, const RecordBuffer& buffer, std::int32_t record_number);
+// The same into `value`, reusing its storage (the key rebuild makes millions of them).
+void store_key(std::string& value, const KeyRef& key, const RecordBuffer& buffer,
+               std::int32_t record_number);
 void append_record_number(std::string& value, std::uint32_t record_number);
 
 }  // namespace zt
