@@ -1,6 +1,8 @@
 // Measures the record files against plain SQLite queries on the same data in the same run:
 // opening, a keyed seek with 16 nexts, 16 previous, get by record number, count and key
-// rebuild on a MILEAGE.DAT of city pairs, and seek+16 at a small and the full size.
+// rebuild on a MILEAGE.DAT of city pairs, and seek+16 at a small and the full size. The plain
+// side opens as a program that keeps the file to itself must (lock, stamps, schema) and reads
+// with the same cache and memory map as the record files.
 // Usage: records_bench [--records N]   (default 1,000,000; --records 100000 for a quick run)
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -112,12 +114,22 @@ class PlainFile {
  public:
   explicit PlainFile(const fs::path& path) : path_(path) {}
   ~PlainFile() { close(); }
-  void open() {
+  // What any program must do before it can trust and use the file alone: open it, take the
+  // lock for the whole run, read the stamps in the header and (with `schema`) load the schema
+  // that every first statement needs.
+  void open(bool schema = true) {
     sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                 nullptr);
+    value("PRAGMA application_id");
+    value("PRAGMA user_version");
+    if (schema) value("SELECT count(*) FROM sqlite_master");
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   }
+  // Reads tuned as the record files tune theirs: the same page cache and memory map.
   void prepare() {
-    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824", nullptr, nullptr,
+                 nullptr);
     const std::string columns =
         "SELECT recno, FROM_CITY, FROM_STATE, FROM_COUNTRY, FROM_ABBR, TO_CITY, TO_STATE, "
         "TO_COUNTRY, TO_ABBR, MILES, SPARE FROM records ";
@@ -157,6 +169,14 @@ class PlainFile {
   void reindex() { sqlite3_exec(db_, "REINDEX", nullptr, nullptr, nullptr); }
 
  private:
+  std::int64_t value(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    const std::int64_t result =
+        sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return result;
+  }
   static void read_row(sqlite3_stmt* stmt) {
     for (int c = 0; c < 11; ++c) {
       if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
@@ -171,7 +191,8 @@ class PlainFile {
 };
 
 struct Figures {
-  Pair open, seek_next, seek_previous, by_number, count, rebuild;
+  Pair open, open_without_schema, seek_next, seek_next_again, seek_previous, by_number, count,
+      rebuild;
 };
 
 Figures measure(const fs::path& folder, const fs::path& plain_path, int records, bool rebuild) {
@@ -186,6 +207,16 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
       },
       [&](int) {
         plain.open();
+        plain.close();
+      });
+  f.open_without_schema = paired_medians(
+      20,
+      [&](int) {
+        mil.open(folder);
+        mil.close();
+      },
+      [&](int) {
+        plain.open(false);
         plain.close();
       });
   mil.open(folder);
@@ -208,13 +239,19 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
     mil.buffer().set_text(MIL::TO_CITY, seeks[i].to);
     mil.set_position_at(MIL::CITY_KEY);
   };
-  f.seek_next = paired_medians(
-      2000,
-      [&](int i) {
-        position(i);
-        for (int k = 0; k < 17; ++k) mil.next();
-      },
-      [&](int i) { plain.seek(true, low_keys[i]); });
+  auto seek_next = [&] {
+    return paired_medians(
+        2000,
+        [&](int i) {
+          position(i);
+          for (int k = 0; k < 17; ++k) mil.next();
+        },
+        [&](int i) { plain.seek(true, low_keys[i]); });
+  };
+  f.seek_next = seek_next();
+  // The same seeks again, their pages now in memory: what is left of the growth with size is
+  // the deeper trees and the larger memory they spread over.
+  f.seek_next_again = seek_next();
   f.seek_previous = paired_medians(
       2000,
       [&](int i) {
@@ -264,6 +301,7 @@ int main(int argc, char** argv) {
   std::printf("%-28s %14s %14s %9s\n", "operation (median, us)", "record files", "plain SQLite",
               "ratio");
   print_row("open", full.open);
+  print_row("open (plain: no schema load)", full.open_without_schema);
   print_row("seek + 16 next", full.seek_next);
   print_row("seek + 16 previous", full.seek_previous);
   print_row("get by record number", full.by_number);
@@ -278,6 +316,12 @@ int main(int argc, char** argv) {
       small, records, few.seek_next.service, full.seek_next.service,
       full.seek_next.service / few.seek_next.service, few.seek_next.plain, full.seek_next.plain,
       full.seek_next.plain / few.seek_next.plain);
+  std::printf(
+      "the same seeks again, in memory: record files %.1f -> %.1f us (%.2fx), "
+      "plain SQLite %.1f -> %.1f us (%.2fx)\n",
+      few.seek_next_again.service, full.seek_next_again.service,
+      full.seek_next_again.service / few.seek_next_again.service, few.seek_next_again.plain,
+      full.seek_next_again.plain, full.seek_next_again.plain / few.seek_next_again.plain);
 
   // Start-up opens all ten files; here the large MILEAGE.DAT and nine empty ones.
   for (int i = 0; i < kFileCount; ++i) {

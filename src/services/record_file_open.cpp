@@ -1,6 +1,9 @@
 // Opening, creating and rebuilding the record files: the checks that tell a sound data file
 // from a foreign, damaged or locked one, empty files made through a temporary name, and the
 // key rebuild that copies the records into a fresh file.
+#include <algorithm>
+#include <vector>
+
 #include "services/record_file.h"
 #include "services/record_file_sqlite.h"
 
@@ -37,6 +40,90 @@ void record_key_function(sqlite3_context* context, int argc, sqlite3_value** arg
 // Files up to this many pages get a full quick_check when opened; larger ones only probe the
 // ends of every index (a full check of a million records costs a third of a second).
 constexpr std::int64_t kQuickCheckPages = 64;
+
+// The two ends of an index's key order, the pages a browse reads first, checked from the root
+// down the first and the last child pointers as the b-tree file format lays them out: every
+// page on the way must be an index page of the right kind whose cell count, cell pointers
+// and children lie inside the page and the file, and the entry at each end must fit its leaf.
+// The pages are read through SQLite's own handle of the locked file: a few reads instead of
+// a statement that has to be compiled at every open.
+class IndexEnds {
+ public:
+  IndexEnds(sqlite3_file* file, const DatabaseHeader& header, std::int64_t pages)
+      : file_(file),
+        page_size_(header.page_size()),
+        usable_(page_size_ - header.bytes[20]),
+        pages_(pages),
+        page_(static_cast<std::size_t>(page_size_)) {}
+
+  bool sound(std::int64_t root) { return walk(root, true) && walk(root, false); }
+
+ private:
+  static constexpr std::uint8_t kInteriorIndex = 0x02, kLeafIndex = 0x0A;
+  static constexpr int kDeepest = 20;  // far deeper than any file of 2^31 records
+
+  std::uint32_t at(std::int64_t offset, int size) const {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | page_[offset + i];
+    return value;
+  }
+
+  bool walk(std::int64_t number, bool first) {
+    for (int depth = 0; depth < kDeepest; ++depth) {
+      if (number < 2 || number > pages_) return false;
+      if (file_->pMethods->xRead(file_, page_.data(), static_cast<int>(page_size_),
+                                 (number - 1) * page_size_) != SQLITE_OK)
+        return false;
+      const std::uint8_t kind = page_[0];
+      if (kind != kInteriorIndex && kind != kLeafIndex) return false;
+      const std::int64_t header = kind == kInteriorIndex ? 12 : 8;
+      const std::int64_t cells = at(3, 2);
+      const std::int64_t content = at(5, 2) == 0 ? 65536 : at(5, 2);
+      // Only the root leaf of an empty index holds no entry; an interior page without cells
+      // (never left so by SQLite, but harmless) leads on through its right child.
+      if (cells == 0) {
+        if (kind == kLeafIndex) return depth == 0;
+        number = at(8, 4);
+        continue;
+      }
+      if (header + 2 * cells > content || content > usable_) return false;
+      for (std::int64_t i = 0; i < cells; ++i) {
+        const std::int64_t cell = at(header + 2 * i, 2);
+        if (cell < content || cell + 4 > usable_) return false;
+      }
+      const std::int64_t end_cell = at(header + 2 * (first ? 0 : cells - 1), 2);
+      if (kind == kLeafIndex) return entry_fits(end_cell);
+      number = first ? at(end_cell, 4) : at(8, 4);
+    }
+    return false;
+  }
+
+  // An index entry: its payload size, then as much of the payload as the page keeps, then
+  // (when it is longer) the number of its first overflow page.
+  bool entry_fits(std::int64_t cell) const {
+    std::uint64_t payload = 0;
+    std::int64_t offset = cell;
+    for (int i = 0; i < 9 && offset < usable_; ++i) {
+      const std::uint8_t byte = page_[offset++];
+      payload = i == 8 ? payload << 8 | byte : payload << 7 | (byte & 0x7F);
+      if (i < 8 && (byte & 0x80) == 0) break;
+    }
+    if (payload == 0) return false;
+    const std::int64_t most = (usable_ - 12) * 64 / 255 - 23;
+    if (static_cast<std::int64_t>(payload) <= most)
+      return offset + static_cast<std::int64_t>(payload) <= usable_;
+    const std::int64_t least = (usable_ - 12) * 32 / 255 - 23;
+    std::int64_t local = least + (static_cast<std::int64_t>(payload) - least) % (usable_ - 4);
+    if (local > most) local = least;
+    if (offset + local + 4 > usable_) return false;
+    const std::int64_t overflow = at(offset + local, 4);
+    return overflow >= 2 && overflow <= pages_;
+  }
+
+  sqlite3_file* file_;
+  std::int64_t page_size_, usable_, pages_;
+  std::vector<std::uint8_t> page_;
+};
 
 }  // namespace
 
@@ -128,10 +215,11 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   // The table must be exactly ours; a missing or foreign index only needs a rebuild.
   bool indexes_ok = true;
+  std::vector<std::int64_t> index_roots;
   {
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql FROM main.sqlite_master", -1, &stmt,
-                            nullptr);
+    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql, rootpage FROM main.sqlite_master",
+                            -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
     bool table_ok = false;
     std::size_t indexes_seen = 0;
@@ -147,6 +235,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
         for (const KeyRef& key : layout.keys)
           if (name == index_name(key)) known = sql == index_sql(key);
         if (!known) indexes_ok = false;
+        index_roots.push_back(sqlite3_column_int64(stmt, 3));
       }
     }
     sqlite3_finalize(stmt);
@@ -162,7 +251,8 @@ int RecordFile::open(const std::filesystem::path& directory) {
       return fail(err::kInvalidDataFile);
     if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
 
-    if (pages <= kQuickCheckPages) {
+    const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
+    if (file_pages <= kQuickCheckPages) {
       sqlite3_stmt* stmt = nullptr;
       rc = sqlite3_prepare_v2(impl.db(), "PRAGMA main.quick_check", -1, &stmt, nullptr);
       bool clean =
@@ -171,14 +261,13 @@ int RecordFile::open(const std::filesystem::path& directory) {
       sqlite3_finalize(stmt);
       if (!clean) return fail(err::kRebuildKeys);
     } else {
-      // Both ends of every index, the pages a browse reads first, in one statement.
-      std::string probe = "SELECT 0";
-      for (const KeyRef& key : layout.keys)
-        for (const char* direction : {"", " DESC"})
-          probe += ", (SELECT recno FROM main.records INDEXED BY " + sql_name(index_name(key)) +
-                   " ORDER BY " + sql_name(key.short_name()) + direction + " LIMIT 1)";
-      impl.connection.value(probe, &rc);
-      if (rc != SQLITE_OK) return fail(err::kRebuildKeys);
+      sqlite3_file* file = nullptr;
+      if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+          file == nullptr || file->pMethods == nullptr)
+        return fail(err::kDiskError);
+      IndexEnds ends(file, header, file_pages);
+      for (const std::int64_t root : index_roots)
+        if (!ends.sound(root)) return fail(err::kRebuildKeys);
     }
   }
 

@@ -231,6 +231,56 @@ TEST_F(OpenErrors, DamagedIndexOfASmallFileIsFoundAtOpenAndRebuilt) {
   EXPECT_EQ(open_phone(), 0);
 }
 
+// A large file is not checked whole at open, but both ends of every key order are: damage
+// there is found before the first browse reads it.
+TEST_F(OpenErrors, DamagedEndsOfALargeFilesIndexAreFoundAtOpen) {
+  struct Case {
+    const char* what;
+    bool last_leaf;       // else the root
+    std::int64_t offset;  // within the page
+    std::string bytes;    // empty: the whole page
+    char fill;
+  };
+  const Case cases[] = {
+      {"first leaf overwritten", false, -1, "", 'Z'},
+      {"last leaf overwritten", true, 0, "", '\x01'},
+      {"last leaf's first cell pointer outside the page", true, 8, "\xFF\xF0", 0},
+      {"root's right child past the end of the file", false, 8, "\x7F\xFF\xFF\xFF", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder folder;
+    RecordFile& pho = data_file(FileId::PHONE);
+    ASSERT_EQ(pho.create(folder.path()), 0);
+    ASSERT_EQ(pho.add_all([n = 0](RecordBuffer& b) mutable {
+      b.clear();
+      b.set_text(PHO::NAME, "Name " + std::to_string(n * 7919 % 3000));
+      return n++ < 3000;
+    }),
+              0);
+    pho.close();
+    const fs::path path = folder / "PHONE.DAT";
+    const IndexPages index = index_pages(path, PHO::NAME_KEY);
+    ASSERT_GE(index.pages.size(), 3u);
+    const std::int64_t page = c.last_leaf    ? index.pages.back()
+                              : c.offset < 0 ? index.pages[1]
+                                             : index.pages[0];
+    const std::int64_t start = (page - 1) * index.page_size;
+    if (c.bytes.empty())
+      write_bytes(path, start, std::string(index.page_size, c.fill));
+    else
+      write_bytes(path, start + c.offset, c.bytes);
+    ASSERT_EQ(pho.open(folder.path()), err::kRebuildKeys);
+    ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
+    EXPECT_EQ(pho.count(), 3000);
+    int seen = 0;
+    pho.set_position(PHO::NAME_KEY);
+    while (pho.next() == 0) ++seen;
+    EXPECT_EQ(seen, 3000);
+    pho.close();
+  }
+}
+
 TEST_F(OpenErrors, KeysOfAnotherEncodingAreComputedAgain) {
   make_phone_book(50);
   write_bytes(phone_path(), 60 + 3, std::string(1, '\x7F'));  // user_version, low byte
