@@ -200,7 +200,7 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
   PlainFile plain(plain_path);
   Figures f{};
   f.open = paired_medians(
-      20,
+      200,
       [&](int) {
         mil.open(folder);
         mil.close();
@@ -210,7 +210,7 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
         plain.close();
       });
   f.open_without_schema = paired_medians(
-      20,
+      200,
       [&](int) {
         mil.open(folder);
         mil.close();
@@ -268,7 +268,7 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
       7, [&](int) { mil.count(); }, [&](int) { plain.count(); });
   if (rebuild)
     f.rebuild = paired_medians(
-        1, [&](int) { mil.rebuild_keys(); }, [&](int) { plain.reindex(); });
+        3, [&](int) { mil.rebuild_keys(); }, [&](int) { plain.reindex(); });
   mil.close();
   return f;
 }
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
   print_row("seek + 16 previous", full.seek_previous);
   print_row("get by record number", full.by_number);
   print_row("count", full.count);
-  print_row("rebuild keys (one run)", full.rebuild);
+  print_row("rebuild keys (median of 3)", full.rebuild);
 
   fs::copy_file(small_folder / "MILEAGE.DAT", small_folder / "plain.db");
   const Figures few = measure(small_folder, small_folder / "plain.db", small, false);
