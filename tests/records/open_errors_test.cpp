@@ -14,7 +14,7 @@
 
 #include "data/layouts.h"
 #include "services/record_file.h"
-#include "services/record_file_inspection.h"
+#include "services/record_index_pages.h"
 #include "temp_folder.h"
 
 namespace zt {
