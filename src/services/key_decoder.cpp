@@ -46,6 +46,27 @@ struct BaseKey {
   int n = 0;
 };
 
+// The keys that CSI and SS3 sequences share by their final letter: the arrows, Home and End,
+// and F1-F4.
+BaseKey cursor_or_function_key(unsigned char final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return {Base::kUp};
+    case 'B':
+      return {Base::kDown};
+    case 'C':
+      return {Base::kRight};
+    case 'D':
+      return {Base::kLeft};
+    case 'H':
+      return {Base::kHome};
+    case 'F':
+      return {Base::kEnd};
+    default:
+      return {Base::kFunction, final_byte - 'P' + 1};  // P, Q, R, S
+  }
+}
+
 int with_ctrl(int mods, int plain, int ctrl_code) {
   return (mods & kCtrl) ? ctrl_code : plain;
 }
@@ -392,28 +413,16 @@ std::size_t KeyDecoder::decode_csi(std::size_t pos, bool force) {
   BaseKey key;
   switch (final_byte) {
     case 'A':
-      key = {Base::kUp};
-      break;
     case 'B':
-      key = {Base::kDown};
-      break;
     case 'C':
-      key = {Base::kRight};
-      break;
     case 'D':
-      key = {Base::kLeft};
-      break;
     case 'H':
-      key = {Base::kHome};
-      break;
     case 'F':
-      key = {Base::kEnd};
-      break;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      key = {Base::kFunction, final_byte - 'P' + 1};
+      key = cursor_or_function_key(final_byte);
       break;
     case 'Z':
       key = {Base::kTab};
@@ -471,31 +480,19 @@ std::size_t KeyDecoder::decode_ss3(std::size_t pos, bool force) {
   BaseKey key;
   switch (final_byte) {
     case 'A':
-      key = {Base::kUp};
-      break;
     case 'B':
-      key = {Base::kDown};
-      break;
     case 'C':
-      key = {Base::kRight};
-      break;
     case 'D':
-      key = {Base::kLeft};
-      break;
     case 'H':
-      key = {Base::kHome};
-      break;
     case 'F':
-      key = {Base::kEnd};
-      break;
-    case 'M':
-      key = {Base::kEnter};
-      break;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      key = {Base::kFunction, final_byte - 'P' + 1};
+      key = cursor_or_function_key(final_byte);
+      break;
+    case 'M':
+      key = {Base::kEnter};
       break;
     case 'c':  // rxvt: Ctrl-Right and Ctrl-Left
       key = {Base::kRight};
