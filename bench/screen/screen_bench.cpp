@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/ansi_writer.h"
+#include "tests/support/image_drawing.h"
 
 namespace {
 
@@ -15,27 +16,8 @@ using zt::AnsiWriter;
 using zt::Cell;
 using zt::ScreenImage;
 
-void put_text(ScreenImage& image, int row, int col, std::string_view text, std::uint8_t attr) {
-  for (char c : text) image.at(row, col++) = {static_cast<std::uint8_t>(c), attr};
-}
-
-void frame_box(ScreenImage& image, int top, int left, int height, int width, std::uint8_t attr) {
-  for (int r = top; r < top + height; ++r) {
-    for (int c = left; c < left + width; ++c) {
-      bool edge_row = r == top || r == top + height - 1;
-      bool edge_col = c == left || c == left + width - 1;
-      std::uint8_t ch = ' ';
-      if (edge_row && edge_col) {
-        ch = r == top ? (c == left ? 0xC9 : 0xBB) : (c == left ? 0xC8 : 0xBC);
-      } else if (edge_row) {
-        ch = 0xCD;
-      } else if (edge_col) {
-        ch = 0xBA;
-      }
-      image.at(r, c) = {ch, attr};
-    }
-  }
-}
+using zt::test::draw_double_box;
+using zt::test::put_text;
 
 // A browse table as the program shows it: a framed list of 15 rows, 47 columns wide.
 ScreenImage browse_screen(int bar_row) {
@@ -43,7 +25,7 @@ ScreenImage browse_screen(int bar_row) {
   for (auto& cell : image.cells) cell = {0xB0, 0x17};
   put_text(image, 0, 0, std::string(80, ' '), 0x70);
   put_text(image, 0, 2, "ZORVAN-TELI  Phone Book", 0x70);
-  frame_box(image, 3, 15, 19, 51, 0x1F);
+  draw_double_box(image, 3, 15, 19, 51, 0x1F);
   for (int i = 0; i < 15; ++i) {
     char line[64];
     std::snprintf(line, sizeof line, "%-30s (555) 010-%04d",
@@ -80,7 +62,7 @@ void run(const char* title, AnsiOptions options) {
   std::size_t bar_move = writer.frame(moved).size();
 
   ScreenImage with_window = moved;
-  frame_box(with_window, 8, 20, 10, 40, 0x4F);
+  draw_double_box(with_window, 8, 20, 10, 40, 0x4F);
   put_text(with_window, 10, 23, "Press Enter to Delete", 0x4E);
   put_text(with_window, 12, 23, "Record will be Deleted", 0x4F);
   std::size_t open = writer.frame(with_window).size();

@@ -14,6 +14,7 @@
 #include "services/cp437.h"
 #include "services/keys.h"
 #include "services/screen.h"
+#include "tests/support/image_drawing.h"
 
 namespace zt {
 namespace {
@@ -120,21 +121,7 @@ class WindowStack {
     for (int r = top; r < top + height; ++r)
       for (int c = left; c < left + width; ++c) saved.cells.push_back(image_.at(r, c));
     stack_.push_back(std::move(saved));
-    for (int r = top; r < top + height; ++r) {
-      for (int c = left; c < left + width; ++c) {
-        bool edge_row = r == top || r == top + height - 1;
-        bool edge_col = c == left || c == left + width - 1;
-        std::uint8_t ch = ' ';
-        if (edge_row && edge_col) {
-          ch = r == top ? (c == left ? 0xC9 : 0xBB) : (c == left ? 0xC8 : 0xBC);
-        } else if (edge_row) {
-          ch = 0xCD;
-        } else if (edge_col) {
-          ch = 0xBA;
-        }
-        image_.at(r, c) = {ch, attr};
-      }
-    }
+    test::draw_double_box(image_, top, left, height, width, attr);
     for (std::size_t i = 0; i < title.size() && int(i) + 2 < width; ++i) {
       image_.at(top, left + 2 + int(i)).ch = static_cast<std::uint8_t>(title[i]);
     }

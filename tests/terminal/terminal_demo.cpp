@@ -11,34 +11,12 @@
 #include "services/keys.h"
 #include "services/screen_image.h"
 #include "services/terminal_console.h"
+#include "tests/support/image_drawing.h"
 
 namespace {
 
-void put_text(zt::ScreenImage& image, int row, int col, std::string_view text, std::uint8_t attr) {
-  for (char c : text) {
-    if (col >= zt::ScreenImage::kCols) break;
-    image.at(row, col++) = {static_cast<std::uint8_t>(c), attr};
-  }
-}
-
-void draw_window(zt::ScreenImage& image, int top, int left, int height, int width,
-                 std::uint8_t attr) {
-  for (int r = top; r < top + height; ++r) {
-    for (int c = left; c < left + width; ++c) {
-      bool edge_row = r == top || r == top + height - 1;
-      bool edge_col = c == left || c == left + width - 1;
-      std::uint8_t ch = ' ';
-      if (edge_row && edge_col) {
-        ch = r == top ? (c == left ? 0xC9 : 0xBB) : (c == left ? 0xC8 : 0xBC);
-      } else if (edge_row) {
-        ch = 0xCD;
-      } else if (edge_col) {
-        ch = 0xBA;
-      }
-      image.at(r, c) = {ch, attr};
-    }
-  }
-}
+using zt::test::draw_double_box;
+using zt::test::put_text;
 
 std::string hex(int code) {
   char buffer[16];
@@ -51,7 +29,7 @@ zt::ScreenImage render(const std::deque<int>& keys) {
   for (auto& cell : image.cells) cell = {0xB0, 0x17};
   put_text(image, 0, 0, std::string(80, ' '), 0x70);
   put_text(image, 0, 2, "ZORVAN-TELI terminal check", 0x70);
-  draw_window(image, 6, 15, 12, 50, 0x1F);
+  draw_double_box(image, 6, 15, 12, 50, 0x1F);
   put_text(image, 6, 18, " Key echo ", 0x1E);
   put_text(image, 8, 18, "Last key: " + (keys.empty() ? std::string("none") : hex(keys.back())),
            0x1F);
