@@ -3,6 +3,7 @@
 #include "services/key_decoder.h"
 
 #include <array>
+#include <string_view>
 
 #include "services/cp437.h"
 #include "services/keys.h"
@@ -48,6 +49,11 @@ struct BaseKey {
 
 // The keys that CSI and SS3 sequences share by their final letter: the arrows, Home and End,
 // and F1-F4.
+bool is_cursor_or_function_final(unsigned char final_byte) {
+  return std::string_view("ABCDHFPQRS").find(static_cast<char>(final_byte)) !=
+         std::string_view::npos;
+}
+
 BaseKey cursor_or_function_key(unsigned char final_byte) {
   switch (final_byte) {
     case 'A':
@@ -410,20 +416,12 @@ std::size_t KeyDecoder::decode_csi(std::size_t pos, bool force) {
   CsiParams params =
       parse_params(std::string_view(pending_).substr(params_begin, params_end - params_begin));
   int mods = modifier_bits(params.get(1));
+  if (is_cursor_or_function_final(final_byte)) {
+    emit(compose(cursor_or_function_key(final_byte), mods));
+    return used;
+  }
   BaseKey key;
   switch (final_byte) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'F':
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      key = cursor_or_function_key(final_byte);
-      break;
     case 'Z':
       key = {Base::kTab};
       mods |= kShift;
@@ -477,20 +475,12 @@ std::size_t KeyDecoder::decode_ss3(std::size_t pos, bool force) {
   unsigned char final_byte = pending_[i];
   const std::size_t used = i + 1 - pos;
   int mods = modifier_bits(modifier_param);
+  if (is_cursor_or_function_final(final_byte)) {
+    emit(compose(cursor_or_function_key(final_byte), mods));
+    return used;
+  }
   BaseKey key;
   switch (final_byte) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'F':
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      key = cursor_or_function_key(final_byte);
-      break;
     case 'M':
       key = {Base::kEnter};
       break;
