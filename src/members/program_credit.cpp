@@ -15,16 +15,9 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// As the name key compares: case ignored, blanks on the right ignored.
+// As the name key compares: case and accents ignored, blanks on either side ignored.
 bool same_name(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
+  return rec::same_key_text(trimmed(a), trimmed(b));
 }
 
 constexpr std::string_view kAirlineType = "A";

@@ -12,6 +12,7 @@
 #include "services/fields.h"
 #include "services/picture.h"
 #include "services/record_file.h"
+#include "services/record_key_encoding.h"
 
 namespace zt::rec {
 
@@ -48,6 +49,11 @@ inline void copy(FieldRef from, FieldRef to) {
 }
 // Texts equal but for blanks on the right.
 bool same_text(std::string_view a, std::string_view b);
+// Texts equal as a case-insensitive key compares them: case and accents ignored, and blanks
+// on the right.
+inline bool same_key_text(std::string_view a, std::string_view b) {
+  return same_folded(a, b);
+}
 
 // The field as a screen shows it: through `picture` when it has a width, else through the
 // field's own display mask, else as its text.

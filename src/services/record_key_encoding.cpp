@@ -20,25 +20,54 @@ char* write_record_number(char* out, std::uint32_t record_number) {
   return out;
 }
 
+// Case-insensitive keys compare letters without their case and without their accents, so
+// that "malaga" finds the accented spelling and sorts it among the plain names. Letters that
+// are no accented form of one Latin letter (ae, sharp s, the Greek letters) keep their place;
+// the lower-case ae joins its capital.
 constexpr std::uint8_t folded(std::uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return byte - ('a' - 'A');
   switch (byte) {
-    case 0x87:
-      return 0x80;  // c cedilla
-    case 0x81:
-      return 0x9A;  // u umlaut
-    case 0x82:
-      return 0x90;  // e acute
-    case 0x84:
-      return 0x8E;  // a umlaut
-    case 0x86:
-      return 0x8F;  // a ring
-    case 0x91:
-      return 0x92;  // ae
-    case 0x94:
-      return 0x99;  // o umlaut
-    case 0xA4:
-      return 0xA5;  // n tilde
+    case 0x80:  // C cedilla
+    case 0x87:  // c cedilla
+      return 'C';
+    case 0x81:  // u umlaut
+    case 0x96:  // u circumflex
+    case 0x97:  // u grave
+    case 0x9A:  // U umlaut
+    case 0xA3:  // u acute
+      return 'U';
+    case 0x82:  // e acute
+    case 0x88:  // e circumflex
+    case 0x89:  // e umlaut
+    case 0x8A:  // e grave
+    case 0x90:  // E acute
+      return 'E';
+    case 0x83:  // a circumflex
+    case 0x84:  // a umlaut
+    case 0x85:  // a grave
+    case 0x86:  // a ring
+    case 0x8E:  // A umlaut
+    case 0x8F:  // A ring
+    case 0xA0:  // a acute
+      return 'A';
+    case 0x8B:  // i umlaut
+    case 0x8C:  // i circumflex
+    case 0x8D:  // i grave
+    case 0xA1:  // i acute
+      return 'I';
+    case 0x93:  // o circumflex
+    case 0x94:  // o umlaut
+    case 0x95:  // o grave
+    case 0x99:  // O umlaut
+    case 0xA2:  // o acute
+      return 'O';
+    case 0x98:  // y umlaut
+      return 'Y';
+    case 0xA4:  // n tilde
+    case 0xA5:  // N tilde
+      return 'N';
+    case 0x91:  // ae
+      return 0x92;
     default:
       return byte;
   }
@@ -80,6 +109,16 @@ char* write_key_value(char* out, const KeyRef& key, const RecordBuffer& buffer) 
 
 std::uint8_t fold_case(std::uint8_t byte) {
   return kFolded[byte];
+}
+
+bool same_folded(std::string_view a, std::string_view b) {
+  while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+  while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (kFolded[static_cast<std::uint8_t>(a[i])] != kFolded[static_cast<std::uint8_t>(b[i])])
+      return false;
+  return true;
 }
 
 std::string key_value(const KeyRef& key, const RecordBuffer& buffer) {

@@ -1,12 +1,13 @@
 // Key values as byte strings whose plain byte order is the key order: text blank-padded (and
-// upper-cased for case-insensitive keys), numbers as sign-flipped big-endian integers of the
-// field's width, dates as their day number or text. Where a key allows duplicates the record
+// folded to plain capitals for case-insensitive keys), numbers as sign-flipped big-endian integers
+// of the field's width, dates as their day number or text. Where a key allows duplicates the record
 // number follows, big-endian, so equal values order by record number and every stored value
 // is unique.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/field_ref.h"
 #include "data/record_buffer.h"
@@ -14,11 +15,14 @@
 namespace zt {
 
 // Bumped whenever the encoding changes: files stamped with another version need a rebuild.
-inline constexpr int kKeyEncodingVersion = 1;
+inline constexpr int kKeyEncodingVersion = 2;
 
-// Case folding of case-insensitive keys: ASCII letters and the code page 437 letters that
-// have both cases in the set (c cedilla, u/e/a/o umlauts, a ring, ae, n tilde).
+// The folding of case-insensitive keys: every letter of code page 437 that is a Latin letter,
+// plain or accented, becomes its plain capital (a, A, a acute, A umlaut all become A); the
+// lower-case ae becomes its capital; every other byte stays as it is.
 std::uint8_t fold_case(std::uint8_t byte);
+// Two texts equal as a case-insensitive key compares them, blanks on the right ignored.
+bool same_folded(std::string_view a, std::string_view b);
 
 // The key's value in the buffer, without a record number.
 std::string key_value(const KeyRef& key, const RecordBuffer& buffer);

@@ -34,15 +34,44 @@ TEST(KeyEncoding, NumbersOrderByValueAtEveryWidth) {
   }
 }
 
-TEST(KeyEncoding, CaseFoldingOfInsensitiveKeys) {
+TEST(KeyEncoding, InsensitiveKeysFoldCaseAndAccentsToPlainCapitals) {
   struct Case {
-    std::uint8_t lower, upper;
+    std::uint8_t from, to;
   };
-  const Case cases[] = {{'a', 'A'},   {'z', 'Z'},   {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
-                        {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-  for (const Case& c : cases) EXPECT_EQ(fold_case(c.lower), c.upper) << int{c.lower};
-  for (int unchanged : {0x41, 0x31, 0x20, 0x40, 0x5B, 0x7B, 0x85, 0xE1})
+  const Case cases[] =
+      {
+          {'a', 'A'},  {'z', 'Z'},  {0x80, 'C'}, {0x87, 'C'},  {0x81, 'U'}, {0x96, 'U'},
+          {0x97, 'U'}, {0x9A, 'U'}, {0xA3, 'U'}, {0x82, 'E'},  {0x88, 'E'}, {0x89, 'E'},
+          {0x8A, 'E'}, {0x90, 'E'}, {0x83, 'A'}, {0x84, 'A'},  {0x85, 'A'}, {0x86, 'A'},
+          {0x8E, 'A'}, {0x8F, 'A'}, {0xA0, 'A'}, {0x8B, 'I'},  {0x8C, 'I'}, {0x8D, 'I'},
+          {0xA1, 'I'}, {0x93, 'O'}, {0x94, 'O'}, {0x95, 'O'},  {0x99, 'O'}, {0xA2, 'O'},
+          {0x98, 'Y'}, {0xA4, 'N'}, {0xA5, 'N'}, {0x91, 0x92},  // ae joins its capital
+      };
+  for (const Case& c : cases) EXPECT_EQ(fold_case(c.from), c.to) << int{c.from};
+  // Capitals, digits, signs, the capital AE, sharp s, Greek letters and box lines stay.
+  for (int unchanged : {0x41, 0x31, 0x20, 0x40, 0x5B, 0x7B, 0x92, 0xE1, 0xE0, 0xC4, 0x9B})
     EXPECT_EQ(fold_case(static_cast<std::uint8_t>(unchanged)), unchanged) << unchanged;
+}
+
+// Accented city names sort and are found among their plain spellings in the keys that ignore
+// case, and keep their exact bytes in the one that compares exactly.
+TEST(KeyEncoding, AccentedNamesOrderWithTheirPlainSpellings) {
+  RecordBuffer& cit = record_buffer(FileId::CITY);
+  auto city_key = [&](std::string_view city, const KeyRef& key) {
+    cit.clear();
+    cit.set_text(CIT::TYPE, "C ");
+    cit.set_text(CIT::CITY, city);
+    return key_value(key, cit);
+  };
+  const std::string malaga = "M\xA0laga", zurich = "Z\x81rich";  // with their accents
+  EXPECT_LT(city_key("Madrid", CIT::CITY_KEY), city_key(malaga, CIT::CITY_KEY));
+  EXPECT_LT(city_key(malaga, CIT::CITY_KEY), city_key("Male", CIT::CITY_KEY));
+  EXPECT_EQ(city_key(malaga, CIT::CITY_KEY), city_key("malaga", CIT::CITY_KEY));
+  EXPECT_LT(city_key(zurich, CIT::CITY_KEY), city_key("zzz", CIT::CITY_KEY));
+  EXPECT_GT(city_key(zurich, CIT::TYPE_KEY), city_key("Zzz", CIT::TYPE_KEY));
+  EXPECT_NE(city_key(malaga, CIT::TYPE_KEY), city_key("Malaga", CIT::TYPE_KEY));
+  EXPECT_TRUE(same_folded(malaga + "  ", "MALAGA"));
+  EXPECT_FALSE(same_folded(malaga, "Malagas"));
 }
 
 TEST(KeyEncoding, DuplicateKeysCarryTheRecordNumberUniqueOnesDoNot) {

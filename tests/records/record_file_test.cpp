@@ -71,6 +71,27 @@ TEST_F(RecordFileTest, KeyOrderEdgeCases) {
   ASSERT_EQ(city.get(CIT::CITY_KEY), 0);
   EXPECT_EQ(city.buffer().trimmed(CIT::CITY), "boston");
 
+  // Accented names among their plain spellings: "malaga" finds the accented one, and "zzz"
+  // comes after "Zurich" however it is written.
+  RecordFile& mil = created(FileId::MILEAGE);
+  for (const char* name : {"Z\x81rich", "Male", "M\xA0laga", "Madrid"}) {
+    mil.clear();
+    mil.buffer().set_text(MIL::FROM_CITY, name);
+    mil.buffer().set_text(MIL::FROM_ABBR, std::to_string(mil.count()));  // the unique key
+    ASSERT_EQ(mil.add(), 0);
+  }
+  EXPECT_EQ(in_order(mil, MIL::CITY_KEY, MIL::FROM_CITY),
+            (std::vector<std::string>{"Madrid", "M\xA0laga", "Male", "Z\x81rich"}));
+  for (const auto& [typed, found] : {std::pair{"malaga", "M\xA0laga"}, {"zzz", ""}}) {
+    mil.clear();
+    mil.buffer().set_text(MIL::FROM_CITY, typed);
+    mil.set_position_at(MIL::CITY_KEY);
+    if (*found)
+      EXPECT_EQ(mil.next() == 0 ? mil.buffer().trimmed(MIL::FROM_CITY) : "", found) << typed;
+    else
+      EXPECT_EQ(mil.next(), err::kRecordNotAvailable) << typed;
+  }
+
   RecordFile& ffc = created(FileId::FFCLUBS);
   RecordFile& log = created(FileId::LOG);
   for (double balance : {5.0, -3.0, 0.0, -20.0}) {
