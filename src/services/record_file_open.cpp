@@ -271,7 +271,10 @@ int RecordFile::open(const std::filesystem::path& directory) {
     }
   }
 
-  rc = impl.connection.exec("COMMIT");
+  // The checks changed nothing, and ending them with a rollback keeps it so: committing a
+  // transaction that spans the data file and its memo would write a super-journal and sync
+  // both files at every start. The exclusive locks stay either way.
+  rc = impl.connection.exec("ROLLBACK");
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
   // Reads from now on go through a memory map: a seek into a large file then costs no system
   // calls for the pages it touches (writes still go through the journal as ever). The map is

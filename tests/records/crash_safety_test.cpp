@@ -170,6 +170,23 @@ TEST_F(FaultedWrites, FileWorksOnAfterAFailedWrite) {
   EXPECT_EQ(usr().count(), 4);
 }
 
+// Opening sound files reads them and nothing more: a start changes nothing on the disk, so a
+// start cut short can never leave a journal behind.
+TEST_F(FaultedWrites, OpeningSoundFilesWritesNothing) {
+  testing::TempFolder folder;
+  for (FileId id : kOpeningOrder) ASSERT_EQ(data_file(id).create(folder.path()), 0);
+  fill_note("Albany", 0);
+  ASSERT_EQ(usr().add(), 0);
+  close_all_data_files();
+  fault_vfs::arm({.mode = fault_vfs::Mode::kFailFromThen, .at_operation = 1});
+  for (FileId id : kOpeningOrder)
+    EXPECT_EQ(data_file(id).open(folder.path()), 0) << data_file(id).name();
+  EXPECT_EQ(usr().count(), 1);
+  EXPECT_EQ(fault_vfs::operations(), 0);
+  close_all_data_files();
+  EXPECT_EQ(fault_vfs::operations(), 0);
+}
+
 // A child adds, changes and deletes notes and reports each committed write through a pipe;
 // it is killed at a random moment. Every reported write must be found, whole.
 TEST(KilledProgram, KeepsEveryCommittedRecord) {
