@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 74> kErrorTexts = {
     "FILE TOO LARGE",                    // 25
     "FLOATING POINT EXCEPTION ERROR",    // 26
     "DATA FILE DOES NOT MATCH PROGRAM",  // 27
-    "FILE SYSTEM ERROR",                 // 28
+    "BROKEN LINK",                       // 28
     "CANNOT REPLACE FILE",               // 29
     "ENTRY NOT FOUND",                   // 30
     "ENTRY NOT AVAILABLE",               // 31

@@ -32,6 +32,7 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kDiskFull = 23;
 inline constexpr int kDiskError = 24;
 inline constexpr int kFileTooLarge = 25;
+inline constexpr int kBrokenLink = 28;  // a symbolic link to a file that is not there
 inline constexpr int kFileLocked = 32;
 inline constexpr int kRecordNotAvailable = 33;  // next/previous past either end; put/delete
                                                 // without a current record
@@ -62,15 +63,17 @@ class RecordFile {
 
   // --- opening ---
   // Opens NAME.DAT (and its memo) in `directory` and holds it locked until close(). Codes:
-  // 2 missing, 3 no such folder, 5 permission denied or read-only, 32 locked by another
-  // program, 36 not a data file of this layout (also empty or truncated), 46 keys must be
-  // rebuilt (rebuild_keys() then opens it), 73 memo file missing, 60 memo file invalid.
+  // 2 missing, 3 no such folder, 5 permission denied or read-only, 28 a symbolic link to
+  // nothing, 32 locked by another program, 36 not a data file of this layout (also empty or
+  // truncated), 46 keys must be rebuilt (rebuild_keys() then opens it), 73 memo file missing,
+  // 60 memo file invalid. A file reached through a symbolic link is the link's target.
   int open(const std::filesystem::path& directory);
-  // Creates the file (and memo) empty with its keys, replacing nothing that holds records;
-  // the file is open afterwards.
+  // Creates the file (and memo) empty with its keys, replacing nothing that holds records and
+  // no symbolic link; the file is open afterwards.
   int create(const std::filesystem::path& directory);
-  // Recomputes every key from the records into a fresh file that replaces the old one; works
-  // after open() gave 46 and on an open file. The file is open afterwards.
+  // Recomputes every key from the records into a fresh file that replaces the old one (the
+  // target of a symbolic link, in the target's folder); works after open() gave 46 and on an
+  // open file. The file is open afterwards.
   int rebuild_keys();
   void close();
   bool is_open() const;

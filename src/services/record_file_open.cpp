@@ -139,10 +139,12 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   int e = 0;
   if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
+  if (broken_link(path_)) return fail(err::kBrokenLink);
   if (!exists(path_, &e)) return fail(code_for_errno(e, err::kFileNotFound));
-  // The journal is written beside the file: without a writable folder no change can be saved.
+  // The journal is written beside the file (beside a link's target): without a writable
+  // folder there no change can be saved.
   if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
-      ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return fail(code_for_errno(errno, err::kAccessDenied));
 
   int rc = impl.connection.open(path_, SQLITE_OPEN_READWRITE);
@@ -151,6 +153,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   if (layout.has_memo()) {
     const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+    if (broken_link(memo_path)) return fail(err::kBrokenLink);
     if (!exists(memo_path, &e))
       return fail(e == ENOENT ? err::kMemoNotFound : code_for_errno(e, err::kMemoNotFound));
     if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
@@ -340,6 +343,9 @@ int RecordFile::create(const std::filesystem::path& directory) {
   if (!exists(directory, &e))
     return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
   if (exists(path_, &e)) return open(directory);
+  if (broken_link(path_)) return error_ = err::kBrokenLink;
+  if (layout.has_memo() && broken_link(directory / std::string(layout.memo_file_name)))
+    return error_ = err::kBrokenLink;
   if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return error_ = code_for_errno(errno, err::kAccessDenied);
 
@@ -382,7 +388,9 @@ int RecordFile::rebuild_keys() {
   // The records go into a new file, read without any index since a damaged index is the
   // usual reason for a rebuild; the new indexes are built once all records are in. The new
   // file replaces the old one only when it is complete and on disk.
-  std::filesystem::path temporary = path_;
+  // Through a symbolic link the rebuilt file replaces the link's target, in its own folder.
+  const std::filesystem::path target = real_path(path_);
+  std::filesystem::path temporary = target;
   temporary += ".rebuild";
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
@@ -443,12 +451,12 @@ int RecordFile::rebuild_keys() {
   rc = old_file.exec("DETACH rebuild");
   old_file.close();
   if (rc != SQLITE_OK) return fail(rc, 59);
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
     return error_ = code_for_errno(e, 29);
   }
-  sync_directory(directory);
+  sync_directory(target.parent_path());
   return open(directory);
 }
 

@@ -89,5 +89,21 @@ TEST(Startup, StopMessageShowsTheOpenErrorText) {
   EXPECT_TRUE(s.shows("'Cannot Open PHONE.DAT - Error: INVALID DATA FI'")) << s.screen_text();
 }
 
+// A data file that is a symbolic link to nothing stops the run with its own error; the link is
+// never replaced by an empty file.
+TEST(Startup, ALinkToNothingStopsWithItsOwnError) {
+  Scenario s(run_whole_program([](const fs::path& dir) {
+    fs::create_symlink(dir / "moved-away" / "PHONE.DAT", dir / "PHONE.DAT");
+  }));
+  s.keys({key::kEnter, key::kEsc});
+  EXPECT_TRUE(s.run([&] { run_program(s.dir()); }));
+  EXPECT_TRUE(fs::is_symlink(s.dir() / "PHONE.DAT"));
+  Scenario shown(run_whole_program([](const fs::path& dir) {
+    fs::create_symlink(dir / "moved-away" / "PHONE.DAT", dir / "PHONE.DAT");
+  }));
+  EXPECT_FALSE(shown.run([&] { run_program(shown.dir()); }));
+  EXPECT_TRUE(shown.shows("'Cannot Open PHONE.DAT - Error: BROKEN LINK'")) << shown.screen_text();
+}
+
 }  // namespace
 }  // namespace zt

@@ -314,6 +314,62 @@ TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
   expect_phone_book_intact(3000);
 }
 
+// A data file or memo reached through a symbolic link is the link's target: it is opened,
+// written and rebuilt there, and the link stays. A link to nothing is an error of its own,
+// never a missing file to make afresh.
+TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
+  const fs::path elsewhere = folder_ / "elsewhere";
+  const fs::path here = folder_ / "here";
+  fs::create_directories(elsewhere);
+  fs::create_directories(here);
+  RecordFile& pho = data_file(FileId::PHONE);
+  RecordFile& usr = data_file(FileId::USR_CITY);
+
+  fs::create_symlink(elsewhere / "PHONE.DAT", here / "PHONE.DAT");
+  EXPECT_EQ(pho.open(here), err::kBrokenLink);
+  EXPECT_EQ(pho.error_text(), "BROKEN LINK");
+  EXPECT_EQ(pho.create(here), err::kBrokenLink);
+  EXPECT_TRUE(fs::is_symlink(here / "PHONE.DAT"));
+  EXPECT_FALSE(fs::exists(elsewhere / "PHONE.DAT"));
+
+  ASSERT_EQ(usr.create(elsewhere), 0);
+  usr.close();
+  fs::create_symlink(elsewhere / "USR_CITY.DAT", here / "USR_CITY.DAT");
+  fs::create_symlink(elsewhere / "NO_SUCH.MEM", here / "USR_CITY.MEM");
+  EXPECT_EQ(usr.open(here), err::kBrokenLink) << "a memo linked to nothing";
+  EXPECT_EQ(usr.create(here), err::kBrokenLink);
+  EXPECT_TRUE(fs::is_symlink(here / "USR_CITY.MEM"));
+
+  // A file with damaged keys behind a link: rebuilt where it lies, the link kept.
+  {
+    testing::TempFolder target;
+    RecordFile& made = data_file(FileId::PHONE);
+    ASSERT_EQ(made.create(target.path()), 0);
+    for (int i = 0; i < 300; ++i) {
+      made.clear();
+      made.buffer().set_text(PHO::NAME, "Name " + std::to_string(i * 7919 % 300));
+      ASSERT_EQ(made.add(), 0);
+    }
+    made.close();
+    const IndexPages index = index_pages(target / "PHONE.DAT", PHO::NAME_KEY);
+    ASSERT_GE(index.pages.size(), 3u);
+    write_bytes(target / "PHONE.DAT", (index.pages[1] - 1) * index.page_size,
+                std::string(index.page_size, 'Z'));
+    fs::rename(target / "PHONE.DAT", elsewhere / "PHONE.DAT");
+  }
+  ASSERT_EQ(pho.open(here), err::kRebuildKeys);
+  ASSERT_EQ(pho.rebuild_keys(), 0) << pho.error_text();
+  EXPECT_TRUE(fs::is_symlink(here / "PHONE.DAT"));
+  pho.clear();
+  pho.buffer().set_text(PHO::NAME, "Added through the link");
+  ASSERT_EQ(pho.add(), 0);
+  pho.close();
+  for (const auto& entry : fs::directory_iterator(here))
+    EXPECT_TRUE(fs::is_symlink(entry.path())) << entry.path() << " left beside the links";
+  ASSERT_EQ(pho.open(elsewhere), 0) << "the target holds the rebuilt file";
+  EXPECT_EQ(pho.count(), 301);
+}
+
 // A real full disk: a small tmpfs (root only; skipped elsewhere). The write that does not
 // fit is refused with DISK FULL and every record saved before it stays readable.
 TEST(DiskFull, RefusedWriteLeavesTheFileAsItWas) {
