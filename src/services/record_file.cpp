@@ -1,7 +1,6 @@
 // The record files on SQLite: keyed stepping through prepared statements (one seek for a
-// page of records), reads by key and by record number, and writes that are each one atomic,
-// durable transaction over the data file and its memo. Opening, creating and rebuilding are
-// in record_file_open.cpp.
+// page of records), reads by key and by record number, and counts. Opening, creating and
+// rebuilding are in record_file_open.cpp, the writes in record_file_write.cpp.
 #include "services/record_file.h"
 
 #include "services/record_file_sqlite.h"
@@ -29,6 +28,8 @@ bool RecordFile::is_open() const {
 
 void RecordFile::close() {
   impl_->close();
+  impl_->reopen_pending = false;
+  impl_->owed.clear();  // the deciding file still keeps them, for the next start
   current_ = 0;
 }
 // --- sequential access ---
@@ -115,17 +116,19 @@ int read_step(RecordFile::Impl& impl, int direction, RecordBuffer& buffer, std::
 }  // namespace
 
 int RecordFile::next() {
+  if (const int code = ready(); code != err::kNone) return error_ = code;
   return error_ = read_step(*impl_, +1, buffer(), &current_, id_);
 }
 int RecordFile::previous() {
+  if (const int code = ready(); code != err::kNone) return error_ = code;
   return error_ = read_step(*impl_, -1, buffer(), &current_, id_);
 }
 
 bool RecordFile::eof() {
-  return read_step(*impl_, +1, buffer(), nullptr, id_) != err::kNone;
+  return ready() != err::kNone || read_step(*impl_, +1, buffer(), nullptr, id_) != err::kNone;
 }
 bool RecordFile::bof() {
-  return read_step(*impl_, -1, buffer(), nullptr, id_) != err::kNone;
+  return ready() != err::kNone || read_step(*impl_, -1, buffer(), nullptr, id_) != err::kNone;
 }
 
 void RecordFile::skip_back_one() {
@@ -143,7 +146,7 @@ void RecordFile::skip_back_one() {
 
 int RecordFile::get(const KeyRef& key) {
   Impl& impl = *impl_;
-  if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int code = ready(); code != err::kNone) return error_ = code;
   if (!key.is_set() || key.file != id_) return error_ = 56;
   sqlite3_stmt* stmt = impl.step_statement(key.index, kEqual);
   if (!stmt) return error_ = code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
@@ -175,7 +178,7 @@ int RecordFile::get(std::int32_t record_number) {
     current_ = 0;
     return error_ = err::kNone;
   }
-  if (!impl.open) return error_ = err::kFileNotOpen;
+  if (const int code = ready(); code != err::kNone) return error_ = code;
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
     return error_ = code_for_sqlite(impl.db(), rc);
   sqlite3_bind_int64(impl.by_number, 1, record_number);
@@ -187,143 +190,15 @@ int RecordFile::get(std::int32_t record_number) {
   sqlite3_reset(impl.by_number);
   if (rc == SQLITE_ROW) return error_ = err::kNone;
   if (rc == SQLITE_DONE) return error_ = err::kRecordNotFound;
-  return error_ = code_for_sqlite(impl.db(), rc);
-}
-
-// --- writes ---
-
-namespace {
-
-// Runs `work` inside one transaction; on any failure everything is rolled back and the file
-// stays as it was.
-template <typename Work>
-int in_transaction(RecordFile::Impl& impl, FileId id, Work work) {
-  impl.drop_cursor();
-  int rc = sqlite3_exec(impl.db(), "BEGIN", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = work();
-  if (rc == SQLITE_OK || rc == SQLITE_DONE)
-    rc = sqlite3_exec(impl.db(), "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return err::kNone;
-  const int code = code_for_sqlite(impl.db(), rc);
-  if (!sqlite3_get_autocommit(impl.db()))
-    sqlite3_exec(impl.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-  if (code == err::kRebuildKeys) mark_for_rebuild(impl, id);
-  return code;
-}
-
-int run(sqlite3_stmt* stmt) {
-  const int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int write_memo(RecordFile::Impl& impl, const RecordBuffer& buffer, std::int32_t record_number) {
-  if (!impl.layout.has_memo()) return SQLITE_OK;
-  std::string notes = buffer.memo();
-  notes.erase(notes.find_last_not_of(' ') + 1);  // a blank memo is stored empty
-  const std::string text = cp437::to_utf8(notes);
-  sqlite3_bind_int64(impl.memo_put, 1, record_number);
-  sqlite3_bind_text(impl.memo_put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  return run(impl.memo_put);
-}
-
-}  // namespace
-
-int RecordFile::add() {
-  Impl& impl = *impl_;
-  if (!impl.open) return error_ = err::kFileNotOpen;
-  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  if (const int rc = impl.ensure_next_record_number(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  const std::int32_t record_number = impl.next_record_number;
-  error_ = in_transaction(impl, id_, [&] {
-    Impl::bind_row(impl.insert, buffer(), record_number);
-    int rc = run(impl.insert);
-    if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
-    return rc;
-  });
-  if (error_ == err::kNone) {
-    current_ = record_number;
-    impl.next_record_number = record_number + 1;
-  }
-  return error_;
-}
-
-int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
-  Impl& impl = *impl_;
-  if (!impl.open) return error_ = err::kFileNotOpen;
-  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  if (const int rc = impl.ensure_next_record_number(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  std::int32_t record_number = impl.next_record_number;
-  error_ = in_transaction(impl, id_, [&] {
-    int rc = SQLITE_OK;
-    while (rc == SQLITE_OK && fill(buffer())) {
-      Impl::bind_row(impl.insert, buffer(), record_number);
-      rc = run(impl.insert);
-      if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
-      ++record_number;
-    }
-    return rc;
-  });
-  if (error_ == err::kNone) {
-    current_ = record_number - 1 >= impl.next_record_number ? record_number - 1 : 0;
-    impl.next_record_number = record_number;
-  }
-  return error_;
-}
-
-int RecordFile::put() {
-  Impl& impl = *impl_;
-  if (!impl.open) return error_ = err::kFileNotOpen;
-  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  if (current_ == 0) return error_ = err::kRecordNotAvailable;
-  bool missing = false;
-  error_ = in_transaction(impl, id_, [&] {
-    int rc = SQLITE_OK;
-    if (impl.update) {
-      Impl::bind_row(impl.update, buffer(), current_);
-      rc = run(impl.update);
-      if (rc == SQLITE_OK && sqlite3_changes(impl.db()) == 0) missing = true;
-    }
-    if (rc == SQLITE_OK && !missing) rc = write_memo(impl, buffer(), current_);
-    return rc;
-  });
-  if (error_ == err::kNone && missing) error_ = err::kRecordNotFound;
-  return error_;
-}
-
-int RecordFile::remove() {
-  Impl& impl = *impl_;
-  if (!impl.open) return error_ = err::kFileNotOpen;
-  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
-    return error_ = code_for_sqlite(impl.db(), rc);
-  if (current_ == 0) return error_ = err::kRecordNotAvailable;
-  bool missing = false;
-  error_ = in_transaction(impl, id_, [&] {
-    sqlite3_bind_int64(impl.erase, 1, current_);
-    int rc = run(impl.erase);
-    if (rc == SQLITE_OK && sqlite3_changes(impl.db()) == 0) missing = true;
-    if (rc == SQLITE_OK && impl.memo_erase) {
-      sqlite3_bind_int64(impl.memo_erase, 1, current_);
-      rc = run(impl.memo_erase);
-    }
-    return rc;
-  });
-  if (error_ == err::kNone) {
-    if (missing) error_ = err::kRecordNotFound;
-    current_ = 0;
-  }
+  error_ = code_for_sqlite(impl.db(), rc);
+  if (error_ == err::kRebuildKeys) mark_for_rebuild(impl, id_);
   return error_;
 }
 
 std::int64_t RecordFile::count() {
   Impl& impl = *impl_;
-  if (!impl.open) {
-    error_ = err::kFileNotOpen;
+  if (const int code = ready(); code != err::kNone) {
+    error_ = code;
     return 0;
   }
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK) {

@@ -108,12 +108,27 @@ class RecordFile {
   std::int32_t pointer() const { return current_; }  // 0: no current record
 
   // --- writes: each one atomic and durable, data file and memo together ---
+  // A write whose commit meets a disk error opens the file afresh (which rolls the journal
+  // back or keeps the change, as the journal says) and reports what the file then holds: 0
+  // when the change is there. A file that cannot be opened again is opened by the next
+  // operation, so that saving works again once the disk does.
   int add();     // appends the buffer; it becomes the current record
   int put();     // rewrites the current record from the buffer
   int remove();  // deletes the current record and its memo; no current record afterwards
   // Adds many records in one transaction, all or none (loading master data): `fill` puts the
   // next record in the buffer and returns false when there are no more.
   int add_all(const std::function<bool(RecordBuffer&)>& fill);
+
+  // --- one change across two files ---
+  // Adds this file's record (or rewrites its current one) and rewrites `other`'s current
+  // record from its buffer as one change: whatever befalls the program or the disk, both are
+  // saved or neither is. This file's commit decides the change and keeps the other record
+  // with it; when the other file's own commit does not follow (a crash, a failing disk), the
+  // other file completes that rewrite before it is read or written again, or when the files
+  // are next opened (complete_linked_writes()). 0 once the change is decided; otherwise
+  // nothing was changed.
+  int add_with(RecordFile& other);
+  int put_with(RecordFile& other);
 
   void clear(Fill fill = Fill::kBlanks) { buffer().clear(fill); }
   std::int64_t count();
@@ -132,6 +147,14 @@ class RecordFile {
   struct Impl;
 
  private:
+  enum class Change { kAdd, kPut, kRemove };
+  int write(Change change, RecordFile* other);
+  // Opens the file again after a disk error closed it and completes the rewrites it owes
+  // another file's decided change; 0 when the file can be used.
+  int ready();
+  int reopen();
+  friend void complete_linked_writes();
+
   FileId id_;
   std::filesystem::path path_;
   std::int32_t current_ = 0;
@@ -143,6 +166,9 @@ class RecordFile {
 RecordFile& data_file(FileId id);
 // Closes every open data file (the end of the run).
 void close_all_data_files();
+// Completes the rewrites that changes of two files decided before the last run ended (see
+// add_with()); start-up calls it once every file is open. Reads only, when there are none.
+void complete_linked_writes();
 
 // The SQLite VFS that record files reach the disk through: "" for the default. Tests set the
 // fault-injecting VFS of services/sqlite_fault_vfs.h before opening.

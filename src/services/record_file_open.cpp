@@ -219,6 +219,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
   // The table must be exactly ours; a missing or foreign index only needs a rebuild.
   bool indexes_ok = true;
   std::vector<std::int64_t> index_roots;
+  impl.has_links = false;
   {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql, rootpage FROM main.sqlite_master",
@@ -232,6 +233,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
       const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
       const std::string sql = sql_text ? sql_text : "";
       if (type == "table" && name == "records") table_ok = sql == table_sql(layout);
+      if (type == "table" && name == "links") impl.has_links = true;
       if (type == "index") {
         ++indexes_seen;
         bool known = false;
@@ -437,6 +439,19 @@ int RecordFile::rebuild_keys() {
   }
   rc = old_file.exec(copy + " FROM main.records NOT INDEXED ORDER BY recno");
   if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  // The notes of changes across files go with the records: without them a decided change
+  // could be lost, or one already taken in be made again.
+  for (const auto& [table, create] : {std::pair{"links", links_table_sql("rebuild.")},
+                                      std::pair{"linked", linked_table_sql("rebuild.")}}) {
+    const std::int64_t present = old_file.value(
+        std::string("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '") +
+            table + "'",
+        &rc);
+    if (rc == SQLITE_OK && present > 0)
+      rc =
+          old_file.exec(create + "; INSERT INTO rebuild." + table + " SELECT * FROM main." + table);
+    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  }
 
   std::string finish;
   for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";

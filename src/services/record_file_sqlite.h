@@ -263,6 +263,20 @@ inline std::string index_sql(const KeyRef& key, const std::string& schema = "") 
 inline constexpr const char* kMemoTableSql =
     "CREATE TABLE memos (recno INTEGER PRIMARY KEY, notes TEXT NOT NULL)";
 
+// The two tables of a change across files, made by its first use: the file whose commit
+// decides the change keeps the other file's record in `links` (one row per other file, the
+// latest change), and the other file notes in `linked` the last change of each deciding file
+// that it has taken in. Whole-number primary keys, so that neither adds an index.
+inline std::string links_table_sql(const std::string& schema = "main.") {
+  return "CREATE TABLE IF NOT EXISTS " + schema +
+         "links (target INTEGER PRIMARY KEY, seq INTEGER NOT NULL, recno INTEGER NOT NULL, "
+         "image BLOB NOT NULL, memo BLOB NOT NULL)";
+}
+inline std::string linked_table_sql(const std::string& schema = "main.") {
+  return "CREATE TABLE IF NOT EXISTS " + schema +
+         "linked (source INTEGER PRIMARY KEY, seq INTEGER NOT NULL)";
+}
+
 // Statements kept prepared for each key (and for record-number order after the keys).
 enum StepKind {
   kForwardAll,
@@ -313,6 +327,19 @@ struct RecordFile::Impl {
   bool open = false;
   std::int32_t next_record_number = 0;  // 0 until the first add looks it up
   bool marked_for_rebuild = false;
+  // Closed by a disk error in a write: the next operation opens the file again.
+  bool reopen_pending = false;
+  // The file keeps the other record of changes across files (a `links` table).
+  bool has_links = false;
+
+  // A rewrite this file owes a change of two files that another file's commit decided.
+  struct OwedRewrite {
+    FileId source;
+    std::int64_t seq;
+    std::int32_t record_number;
+    RecordBuffer::Image image;
+  };
+  std::vector<OwedRewrite> owed;
 
   // Prepared statements: [key index or keys.size() for record order][kind].
   std::vector<std::array<sqlite3_stmt*, sqlite_store::kStepKinds>> step_statements;

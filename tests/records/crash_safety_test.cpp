@@ -25,16 +25,30 @@ namespace {
 
 namespace err = record_error;
 
+// The files the writes are tried on: one with a memo (its writes commit across two files)
+// and one without.
+struct Sample {
+  FileId id;
+  FieldRef name, version, note, last_note;
+  KeyRef key;
+};
+constexpr Sample kNotes{FileId::USR_CITY,  USR::CITY,         USR::STATE,
+                        USR::NOTE_LINE[0], USR::NOTE_LINE[7], USR::CITY_KEY};
+constexpr Sample kPhoneBook{FileId::PHONE, PHO::NAME,     PHO::STATE,
+                            PHO::NOTE,     PHO::ADDRESS1, PHO::NAME_KEY};
+const Sample* sample = &kNotes;
+
 RecordFile& usr() {
-  return data_file(FileId::USR_CITY);
+  return data_file(sample->id);
 }
 
 void fill_note(const std::string& city, int version) {
   usr().clear();
-  usr().buffer().set_text(USR::CITY, city);
-  usr().buffer().set_text(USR::STATE, std::to_string(version));
-  usr().buffer().set_text(USR::NOTE_LINE[0], city + " version " + std::to_string(version));
-  usr().buffer().set_text(USR::NOTE_LINE[7], std::string(60, static_cast<char>('a' + version)));
+  usr().buffer().set_text(sample->name, city);
+  usr().buffer().set_text(sample->version, std::to_string(version));
+  usr().buffer().set_text(sample->note, city + " version " + std::to_string(version));
+  usr().buffer().set_text(sample->last_note,
+                          std::string(sample->last_note.width, static_cast<char>('a' + version)));
 }
 
 // The whole file as text, in record-number order, after checking that the key order holds
@@ -45,10 +59,11 @@ std::string file_state() {
   int records = 0;
   while (usr().next() == 0) {
     ++records;
-    state += std::to_string(usr().pointer()) + ":" + usr().buffer().trimmed(USR::CITY) + "/" +
-             usr().buffer().trimmed(USR::STATE) + "/" + usr().buffer().trimmed(USR::NOTES) + "\n";
+    state += std::to_string(usr().pointer()) + ":" + usr().buffer().trimmed(sample->name) + "/" +
+             usr().buffer().trimmed(sample->version) + "/" + usr().buffer().trimmed(sample->note) +
+             "/" + usr().buffer().trimmed(sample->last_note) + "\n";
   }
-  usr().set_position(USR::CITY_KEY);
+  usr().set_position(sample->key);
   int keyed = 0;
   while (usr().next() == 0) ++keyed;
   EXPECT_EQ(keyed, records) << "the key holds every record once";
@@ -63,6 +78,7 @@ class FaultedWrites : public ::testing::Test {
     fault_vfs::disarm();
     close_all_data_files();
     set_record_file_vfs("");
+    sample = &kNotes;
   }
 
   struct Operation {
@@ -156,6 +172,61 @@ TEST_F(FaultedWrites, PowerCutAtAnyPoint) {
   for (std::uint32_t seed : {1u, 2u, 3u})
     for (const Operation& operation : operations())
       every_fault_point(operation, fault_vfs::Mode::kPowerLoss, seed);
+}
+
+// A disk error at any operation of a write, seen through the same open file: what the write
+// reported is what the file holds (a failed write changed nothing, a successful one is all
+// there), and the next write works once the disk does, without restarting.
+TEST_F(FaultedWrites, AnErrorAtAnyPointIsReportedTruthfullyAndTheNextWriteWorks) {
+  struct Fault {
+    fault_vfs::Mode mode;
+    bool disk_full;
+  };
+  const Fault faults[] = {{fault_vfs::Mode::kFailOnce, false},
+                          {fault_vfs::Mode::kFailOnce, true},
+                          {fault_vfs::Mode::kFailFromThen, false}};
+  for (const Sample* file : {&kNotes, &kPhoneBook}) {
+    sample = file;
+    for (const Fault& fault : faults) {
+      for (const Operation& operation : operations()) {
+        std::string after;
+        {
+          testing::TempFolder folder;
+          three_notes(folder);
+          ASSERT_EQ(operation.run(), 0);
+          after = file_state();
+          usr().close();
+        }
+        for (int point = 1;; ++point) {
+          SCOPED_TRACE(std::string(usr().name()) + " " + operation.name + " point " +
+                       std::to_string(point) + (fault.disk_full ? " full" : "") +
+                       (fault.mode == fault_vfs::Mode::kFailOnce ? " once" : " from then on"));
+          ASSERT_LT(point, 200) << "never ran clean";
+          testing::TempFolder folder;
+          const std::string before = three_notes(folder);
+          fault_vfs::arm({.mode = fault.mode, .at_operation = point, .disk_full = fault.disk_full});
+          const int rc = operation.run();
+          const bool hit = fault_vfs::triggered();
+          fault_vfs::disarm();
+          const std::string now = file_state();
+          if (rc == 0)
+            EXPECT_EQ(now, after) << "reported as saved";
+          else if (fault.mode == fault_vfs::Mode::kFailOnce)
+            EXPECT_EQ(now, before) << "reported as failed: " << usr().error_text();
+          else  // the disk failed until now: the file could not be asked at the time
+            EXPECT_TRUE(now == before || now == after) << now;
+          fill_note("Erie", 3);
+          ASSERT_EQ(usr().add(), 0) << usr().error_text();
+          const std::string with_next = file_state();
+          usr().close();
+          ASSERT_EQ(usr().open(folder.path()), 0);
+          EXPECT_EQ(file_state(), with_next) << "on the disk as seen";
+          usr().close();
+          if (!hit) break;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FaultedWrites, FileWorksOnAfterAFailedWrite) {
