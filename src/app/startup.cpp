@@ -78,6 +78,9 @@ void G_OPENFILES2(FileId id, const std::filesystem::path& directory) {
 
 void G_OPENFILES(const std::filesystem::path& directory) {
   for (FileId id : kOpeningOrder) G_OPENFILES2(id, directory);
+  // A flight saved with its programme's credit just before the last run ended may have
+  // reached only the log; its programme takes the credit in now.
+  complete_linked_writes();
   screen().clear();
 }
 

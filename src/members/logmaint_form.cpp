@@ -1,6 +1,6 @@
 // LOGMAINT: the update form of one flight. F2 looks up the airline among the programmes and
 // the city pair among the distances; leaving the balance question works out the programme's
-// new balance, and the programme is rewritten only after the flight itself was saved.
+// new balance, and the programme is saved in one change with the flight.
 #include "members/members.h"
 #include "members/program_credit.h"
 #include "screens/colours.h"
@@ -108,16 +108,21 @@ bool update_balance(FormRun&) {
   return true;
 }
 
+// The programme credited goes into FFCLUBS.DAT in one change with the flight: a flight the
+// log does not hold earns nothing, and a delete takes nothing back.
+bool credit_saved_with_flight(std::int16_t action, FileId* other) {
+  if (action == 3 || !credit.prepare_save()) return false;
+  *other = FileId::FFCLUBS;
+  return true;
+}
+
 void after_flight_written(std::int16_t action, int error) {
-  // A flight the log does not hold earns nothing, and a delete takes nothing back.
   if (error != 0 || action == 3) return;
   if (credit.nothing_to_credit()) {
     stop_message(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
-  // The code of the failed read or rewrite itself: a read that found no record may leave the
-  // file's last error at 0.
-  if (const int error = credit.save(); error != 0) stop_message(record_error_text(error));
+  if (credit.read_error() != 0) stop_message(record_error_text(credit.read_error()));
 }
 
 constexpr FormSpec kLogForm = {
@@ -133,6 +138,7 @@ constexpr FormSpec kLogForm = {
     .message_col = 23,
     .fields = kFields,
     .keys = kKeys,
+    .saved_with = credit_saved_with_flight,
     .after_write = after_flight_written,
 };
 

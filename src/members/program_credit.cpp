@@ -79,15 +79,17 @@ ProgramCredit::Outcome ProgramCredit::answer(bool update_balance) {
   return Outcome::kCredited;
 }
 
-int ProgramCredit::save() {
-  if (!due_) return 0;
-  due_ = false;
+bool ProgramCredit::prepare_save() {
+  read_error_ = 0;
+  if (!due_) return false;
   if (!rec::get_by_pointer(FileId::FFCLUBS, program_)) {
+    // A read that found no record may leave the file's last error at 0.
     const int error = rec::file(FileId::FFCLUBS).error_code();
-    return error != 0 ? error : record_error::kRecordNotFound;
+    read_error_ = error != 0 ? error : record_error::kRecordNotFound;
+    return false;
   }
   set_number(FFC::BALANCE, new_balance_);
-  return rec::put(FileId::FFCLUBS);
+  return true;
 }
 
 std::string ProgramCredit::nothing_credited_message(std::string_view airline) {

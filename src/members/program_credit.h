@@ -1,6 +1,6 @@
 // The travel log's balance update: which programme a flight credits, the credit worked out
-// whenever the balance question is left, and the programme rewritten only once the flight
-// itself is in the log.
+// whenever the balance question is left, and the programme saved in one change with the
+// flight, so that a flight is never kept without its credit nor a credit without its flight.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,13 @@ class ProgramCredit {
   // instead of adding to it: a flight is credited once per save.
   Outcome answer(bool update_balance);
 
-  // After the flight was saved: rewrites the programme with its new balance when a credit is
-  // due. Returns 0, or the record-file error code of the failed read or rewrite.
-  int save();
+  // At the save: reads the programme afresh and puts it, with its new balance, in the
+  // FFCLUBS.DAT buffer as the current record, to be saved in one change with the flight.
+  // False when no credit is due, or when the programme cannot be read (read_error() says why;
+  // the flight is then saved alone).
+  bool prepare_save();
+  // The record-file error code of the failed read of the programme, or 0.
+  int read_error() const { return read_error_; }
 
   bool credit_due() const { return due_; }
   // "Y" was answered but there was no programme to credit.
@@ -48,6 +52,7 @@ class ProgramCredit {
   std::int64_t new_balance_ = 0;
   bool due_ = false;
   bool nothing_to_credit_ = false;
+  int read_error_ = 0;
 };
 
 }  // namespace zt

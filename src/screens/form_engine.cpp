@@ -105,13 +105,15 @@ bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
 // The write at the last stop. Returns true when the form is done.
 bool write_record(const FormSpec& spec, FieldSet& fields) {
   const std::int16_t action = ACTION;
+  FileId other = spec.file;
+  const bool with_other = spec.saved_with && spec.saved_with(action, &other);
   int error = 0;
   switch (action) {
     case 1:
-      error = rec::add(spec.file);
+      error = with_other ? rec::add_with(spec.file, other) : rec::add(spec.file);
       break;
     case 2:
-      error = rec::put(spec.file);
+      error = with_other ? rec::put_with(spec.file, other) : rec::put(spec.file);
       break;
     case 3:
       error = rec::erase(spec.file);

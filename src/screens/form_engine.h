@@ -86,9 +86,13 @@ struct FormSpec {
   // Colours of the entry fields and of the one being edited; 0,0: the window's and inverse.
   std::uint8_t field_attr = 0;
   std::uint8_t edit_attr = 0;
+  // A record of another file saved in one change with this form's record, both or neither:
+  // called at the last stop before the write, it puts that record in its file's buffer as the
+  // current one and returns its file, or returns false when this save carries none.
+  bool (*saved_with)(std::int16_t action, FileId* other) = nullptr;
   // Runs once the last stop is done with the record (not after a duplicate key, which keeps
   // the form open): `error` is 0 when the add, change or delete went through, else the code the
-  // user was shown. A form that writes a second record writes it here, and only on 0.
+  // user was shown.
   void (*after_write)(std::int16_t action, int error) = nullptr;
 };
 

@@ -122,6 +122,13 @@ inline int put(FileId id) {
 inline int erase(FileId id) {
   return file(id).remove();
 }
+// The record and `other`'s current record saved as one change: both or neither.
+inline int add_with(FileId id, FileId other) {
+  return file(id).add_with(file(other));
+}
+inline int put_with(FileId id, FileId other) {
+  return file(id).put_with(file(other));
+}
 inline std::string error_text(FileId id) {
   return std::string(file(id).error_text());
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <random>
@@ -42,7 +43,9 @@ bool should_fail() {
   }
   return false;
 }
+// The failed call leaves errno as the disk would, so that the error reported is the real one.
 int failure(int io_code) {
+  errno = g_state.plan.disk_full ? ENOSPC : EIO;
   return g_state.plan.disk_full ? SQLITE_FULL : io_code;
 }
 

@@ -323,6 +323,13 @@ class ProgrammeCredit : public TravelLog {
     rec::set_text(LOG::AIRLINE, airline);
     test::set_number(LOG::MILES, miles);
   }
+  // The save as the form makes it: the flight and its programme in one change when a credit
+  // is due, else the flight alone after the programme's read error, if any.
+  int save() {
+    if (!credit.prepare_save())
+      return credit.read_error() != 0 ? credit.read_error() : rec::add(FileId::LOG);
+    return rec::add_with(FileId::LOG, FileId::FFCLUBS);
+  }
   ProgramCredit credit;
 };
 
@@ -331,9 +338,9 @@ TEST_F(ProgrammeCredit, PassingTheQuestionTwiceCreditsOnce) {
   flight("Delta", 1000);
   EXPECT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
   EXPECT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
-  EXPECT_EQ(credit.save(), 0);
+  EXPECT_EQ(save(), 0);
   EXPECT_EQ(balance_of(delta), 1'100);
-  EXPECT_EQ(credit.save(), 0);  // nothing due any more
+  EXPECT_EQ(save(), 0);  // the same balance once more, never a second credit
   EXPECT_EQ(balance_of(delta), 1'100);
 }
 
@@ -343,7 +350,7 @@ TEST_F(ProgrammeCredit, ThePickedProgrammeWinsOverTheAirlineOfTheSameName) {
   flight("Delta", 1000);
   credit.picked(card);
   ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
-  ASSERT_EQ(credit.save(), 0);
+  ASSERT_EQ(save(), 0);
   EXPECT_EQ(balance_of(card), 1'000);
   EXPECT_EQ(balance_of(airline), 0);
 }
@@ -354,13 +361,13 @@ TEST_F(ProgrammeCredit, ByNameTheAirlineProgrammeComesFirstThenAnyType) {
   const std::uint32_t airline = add_program({.name = "Delta", .type = "A"});
   flight("DELTA", 500);
   ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
-  ASSERT_EQ(credit.save(), 0);
+  ASSERT_EQ(save(), 0);
   EXPECT_EQ(balance_of(airline), 500);
   EXPECT_EQ(balance_of(card), 0);
 
   flight("marriott", 300);
   ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
-  ASSERT_EQ(credit.save(), 0);
+  ASSERT_EQ(save(), 0);
   EXPECT_EQ(balance_of(hotel), 300);
 }
 
@@ -370,7 +377,7 @@ TEST_F(ProgrammeCredit, AProgrammeGoneBeforeTheSaveGivesTheErrorAndWritesNothing
   ASSERT_EQ(credit.answer(true), ProgramCredit::Outcome::kCredited);
   ASSERT_TRUE(rec::get_by_pointer(FileId::FFCLUBS, delta));
   ASSERT_EQ(rec::file(FileId::FFCLUBS).remove(), 0);
-  EXPECT_EQ(credit.save(), record_error::kRecordNotFound);
+  EXPECT_EQ(save(), record_error::kRecordNotFound);
   EXPECT_EQ(rec::file(FileId::FFCLUBS).count(), 0);
 }
 
@@ -380,7 +387,7 @@ TEST_F(ProgrammeCredit, APickedProgrammeNoLongerNamedIsNotCredited) {
   credit.picked(delta);
   EXPECT_EQ(credit.answer(true), ProgramCredit::Outcome::kNoProgram);
   EXPECT_TRUE(credit.nothing_to_credit());
-  EXPECT_EQ(credit.save(), 0);
+  EXPECT_EQ(save(), 0);
   EXPECT_EQ(balance_of(delta), 0);
 }
 

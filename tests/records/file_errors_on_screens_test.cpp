@@ -1,0 +1,111 @@
+// The record files' faults as the user meets them on the screens of a whole run: a flight and
+// its credit saved by the travel log under a power cut at any disk operation, and a disk
+// error at any point of a form's add.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/startup.h"
+#include "data/layouts.h"
+#include "members/members.h"
+#include "phone/phone.h"
+#include "screens/record_access.h"
+#include "screens/work_variables.h"
+#include "services/keys.h"
+#include "services/record_file.h"
+#include "services/record_index_pages.h"
+#include "services/sqlite_fault_vfs.h"
+#include "tests/members/member_records.h"
+#include "tests/support/scenario.h"
+
+namespace zt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Scenario;
+
+class FileErrorsOnScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { fault_vfs::install(); }
+  void SetUp() override {
+    set_record_file_vfs(fault_vfs::kName);
+    UPD_BALANCE.assign(1, 'N');
+  }
+  void TearDown() override {
+    fault_vfs::disarm();
+    set_record_file_vfs("");
+  }
+};
+
+// Types a new flight of 750 miles on Delta into LOGMAINT and answers "Y", which saves it.
+void log_flight_with_credit(Scenario& s) {
+  s.type("12/01/26").keys({key::kEnter});
+  s.type("Delta").keys({key::kEnter});
+  s.type("221").keys({key::kEnter, key::kEnter});
+  s.type("BOSTON").keys({key::kEnter});
+  s.type("750").keys({key::kEnter});
+  s.type("CHICAGO").keys({key::kEnter});
+  s.type("Y");
+}
+
+TEST_F(FileErrorsOnScreens, TheTravelLogSavesAFlightAndItsCreditBothOrNeither) {
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("power cut at disk operation " + std::to_string(point));
+    ASSERT_LT(point, 300) << "never ran clean";
+    Scenario s;
+    const std::uint32_t delta = test::add_program({.name = "Delta", .balance = 1'000});
+    log_flight_with_credit(s);
+    rec::clear(FileId::LOG, rec::Fill::kBlanks);
+    rec::no_current(FileId::LOG);
+    ACTION = 1;
+    fault_vfs::arm({.mode = fault_vfs::Mode::kPowerLoss, .at_operation = point});
+    s.run(LOGMAINT);
+    const bool hit = fault_vfs::triggered();
+    close_data_files();  // the program dies here
+    fault_vfs::drop_unsynced_writes();
+    fault_vfs::disarm();
+    G_OPENFILES(s.dir());  // the next start
+    const std::int64_t flights = rec::file(FileId::LOG).count();
+    const std::int64_t balance = test::balance_of(delta);
+    EXPECT_TRUE((flights == 0 && balance == 1'000) || (flights == 1 && balance == 1'750))
+        << flights << " flights, balance " << balance;
+    if (!hit) {
+      EXPECT_EQ(flights, 1);
+      break;
+    }
+  }
+}
+
+// A disk error at any point of an add: the form reports an error exactly when the record is
+// not in the file, and the next add saves without a restart.
+TEST_F(FileErrorsOnScreens, AFormTellsTheTruthAfterADiskErrorAndTheNextAddSaves) {
+  auto add_entry = [](Scenario& s, std::string_view name) {
+    rec::clear(FileId::PHONE, rec::Fill::kBlanks);
+    rec::no_current(FileId::PHONE);
+    ACTION = 1;
+    s.type(name).keys({key::kCtrlEnter});
+    return s.run(PHONE);
+  };
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("I/O error at disk operation " + std::to_string(point));
+    ASSERT_LT(point, 200) << "never ran clean";
+    Scenario s;
+    fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = point});
+    const bool returned = add_entry(s, "Adams, Ann");
+    const bool hit = fault_vfs::triggered();
+    fault_vfs::disarm();
+    const bool told = s.shows("Error: DISK I/O ERROR Adding to");
+    const std::int64_t saved = rec::file(FileId::PHONE).count();
+    EXPECT_EQ(told, saved == 0) << s.screen_text();
+    EXPECT_EQ(returned, !told);
+    EXPECT_TRUE(add_entry(s, "Baker, Bob")) << s.screen_text();
+    EXPECT_EQ(rec::file(FileId::PHONE).count(), saved + 1);
+    if (!hit) break;
+  }
+}
+
+}  // namespace
+}  // namespace zt
