@@ -545,6 +545,7 @@ void Browse::run() {
     ACTION = saved_action_;
     put_prefix_back();
     show_detail();
+    rec::tell_file_errors();
     const int completed = fields_.accept();
     const int key = fields_.last_key();
     if (completed == 0 && key == key::kCtrlEsc) break;

@@ -189,6 +189,7 @@ void run_form(const FormSpec& spec) {
     if (!(fields.pass_running() && fields.next_field() > fields.current()))
       screen.show(spec.message_row, spec.message_col, MESSAGE);
 
+    rec::tell_file_errors();
     const int completed = fields.accept();
     const int key = fields.last_key();
     if (completed == 0 && key == key::kCtrlEsc) return;

@@ -1,10 +1,13 @@
-// Field values of the record buffers as the screens show and edit them.
+// Field values of the record buffers as the screens show and edit them, and the file errors
+// that reads and writes meet, told where the list or form is.
 #include "screens/record_access.h"
 
 #include <algorithm>
+#include <array>
 
 #include "services/day_number.h"
 #include "services/screen.h"
+#include "services/stop_message.h"
 
 namespace zt::rec {
 
@@ -101,6 +104,61 @@ void clear(FileId id, Fill fill) {
     case Fill::kHighest:
       buffer(id).clear(zt::Fill::kHighest);
       break;
+  }
+}
+
+// --- file errors met by reads and writes ---
+
+namespace {
+
+// What is still to be told of each file: the code of a failed read, and whether the file was
+// found damaged (and so is rebuilt at the next start).
+struct MetError {
+  int read_code = 0;
+  bool damaged = false;
+};
+std::array<MetError, kFileCount> met{};
+bool any_met = false;
+
+void note(FileId id, int code, bool read) {
+  MetError& m = met[static_cast<std::size_t>(file_index(id))];
+  if (read && m.read_code == 0) m.read_code = code;
+  if (code == record_error::kRebuildKeys) m.damaged = true;
+  any_met = true;
+}
+
+// Each line a notice of its own until the screen service offers one window of several lines.
+void show_notice(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) stop_message(line);
+}
+
+}  // namespace
+
+bool read_result(FileId id, int code, int expected_miss) {
+  if (code == 0) return true;
+  if (code != expected_miss) note(id, code, true);
+  return false;
+}
+
+int write_result(FileId id, int code) {
+  if (code == record_error::kRebuildKeys) note(id, code, false);
+  return code;
+}
+
+void tell_file_errors() {
+  if (!any_met) return;
+  any_met = false;
+  for (int i = 0; i < kFileCount; ++i) {
+    const MetError m = met[static_cast<std::size_t>(i)];
+    met[static_cast<std::size_t>(i)] = {};
+    const auto id = static_cast<FileId>(i);
+    std::vector<std::string> lines;
+    if (m.read_code != 0)
+      lines.push_back("Error: " + std::string(record_error_text(m.read_code)) + " Reading " +
+                      std::string(file_label(id)));
+    if (m.damaged)
+      lines.push_back(std::string(layout_of(id).file_name) + " will be rebuilt at the next start");
+    if (!lines.empty()) show_notice(lines);
   }
 }
 

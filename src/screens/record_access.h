@@ -83,22 +83,30 @@ inline void set_start(const KeyRef& key) {
 inline void set_end(const KeyRef& key) {
   file(key.file).set_to_end(key);
 }
-// True when a record was read into the buffer.
+// Reads: true when a record was read into the buffer. A read that fails for any other reason
+// than the end of the order or a record that is not there (damage met in the middle of a
+// file, a failing disk) is an error the user is told of at the next wait of a list or form.
+bool read_result(FileId id, int code, int expected_miss);
 inline bool next(FileId id) {
-  return file(id).next() == 0;
+  return read_result(id, file(id).next(), record_error::kRecordNotAvailable);
 }
 inline bool previous(FileId id) {
-  return file(id).previous() == 0;
+  return read_result(id, file(id).previous(), record_error::kRecordNotAvailable);
 }
 inline void skip_back(FileId id) {
   file(id).skip_back_one();
 }
 inline bool get_by_pointer(FileId id, std::uint32_t pointer) {
-  return pointer != 0 && file(id).get(static_cast<std::int32_t>(pointer)) == 0;
+  return pointer != 0 && read_result(id, file(id).get(static_cast<std::int32_t>(pointer)),
+                                     record_error::kRecordNotFound);
 }
 inline bool get_by_key(const KeyRef& key) {
-  return file(key.file).get(key) == 0;
+  return read_result(key.file, file(key.file).get(key), record_error::kRecordNotFound);
 }
+// Shows the read errors met since the last call, one notice per file ("Error: KEY FILE MUST
+// BE REBUILT Reading PHONE"), and for a file found damaged that it is rebuilt at the next
+// start. The list and form engines call it each time before they wait for the user.
+void tell_file_errors();
 inline void no_current(FileId id) {
   file(id).no_current_record();
 }
@@ -113,21 +121,24 @@ inline void release_key_memory(const KeyRef& key) {
 }
 
 // --- writes; each returns the error code ---
+// The form tells a failed write itself; a file found damaged by one is also rebuilt at the
+// next start, which tell_file_errors() then says.
+int write_result(FileId id, int code);
 inline int add(FileId id) {
-  return file(id).add();
+  return write_result(id, file(id).add());
 }
 inline int put(FileId id) {
-  return file(id).put();
+  return write_result(id, file(id).put());
 }
 inline int erase(FileId id) {
-  return file(id).remove();
+  return write_result(id, file(id).remove());
 }
 // The record and `other`'s current record saved as one change: both or neither.
 inline int add_with(FileId id, FileId other) {
-  return file(id).add_with(file(other));
+  return write_result(id, file(id).add_with(file(other)));
 }
 inline int put_with(FileId id, FileId other) {
-  return file(id).put_with(file(other));
+  return write_result(id, file(id).put_with(file(other)));
 }
 inline std::string error_text(FileId id) {
   return std::string(file(id).error_text());

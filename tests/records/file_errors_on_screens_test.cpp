@@ -1,6 +1,6 @@
 // The record files' faults as the user meets them on the screens of a whole run: a flight and
-// its credit saved by the travel log under a power cut at any disk operation, and a disk
-// error at any point of a form's add.
+// its credit saved by the travel log under a power cut at any disk operation, a disk error
+// at any point of a form's add, and index damage met by paging through a list.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +105,54 @@ TEST_F(FileErrorsOnScreens, AFormTellsTheTruthAfterADiskErrorAndTheNextAddSaves)
     EXPECT_EQ(rec::file(FileId::PHONE).count(), saved + 1);
     if (!hit) break;
   }
+}
+
+// 3,000 entries with an index page in the middle overwritten: opening a file that large looks
+// only at both ends of its indexes, so the damage is met by paging. The list says so where it
+// is, marks the file, and the next start rebuilds it.
+TEST_F(FileErrorsOnScreens, DamageMetByPgDnIsToldAndRebuiltAtTheNextStart) {
+  constexpr int kEntries = 3'000;
+  auto damaged_phone_book = [](const fs::path& dir) {
+    RecordFile& pho = data_file(FileId::PHONE);
+    ASSERT_EQ(pho.create(dir), 0);
+    ASSERT_EQ(pho.add_all([n = 0](RecordBuffer& b) mutable {
+      b.clear();
+      b.set_text(PHO::NAME, "Name " + std::to_string(100'000 + n * 7919 % kEntries));
+      return n++ < kEntries;
+    }),
+              0);
+    pho.close();
+    const IndexPages index = index_pages(dir / "PHONE.DAT", PHO::NAME_KEY);
+    ASSERT_GE(index.pages.size(), 4u);
+    const std::int64_t middle = index.pages[index.pages.size() / 2];
+    std::fstream file(dir / "PHONE.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((middle - 1) * index.page_size);
+    const std::string garbage(static_cast<std::size_t>(index.page_size), '\x01');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  };
+  Scenario s({.prepare = damaged_phone_book});
+  for (int page = 0; page < kEntries / 16 + 2; ++page) s.keys({key::kPgDn});
+  s.keys({key::kEnter});  // closes the first notice
+  EXPECT_FALSE(s.run(PHONE_MAINT));
+  EXPECT_TRUE(s.shows("'PHONE.DAT will be rebuilt at the next start'")) << s.screen_text();
+  EXPECT_GT(s.beeps(), 0) << "paging keys refused while the notice stands";
+
+  Scenario shown({.prepare = damaged_phone_book});
+  for (int page = 0; page < kEntries / 16 + 2; ++page) shown.keys({key::kPgDn});
+  EXPECT_FALSE(shown.run(PHONE_MAINT));
+  EXPECT_TRUE(shown.shows("'Error: KEY FILE MUST BE REBUILT Reading PHONE'"))
+      << shown.screen_text();
+  EXPECT_TRUE(shown.shows("Name 10")) << "the entries read before the damage stay listed";
+
+  close_data_files();
+  EXPECT_EQ(data_file(FileId::PHONE).open(shown.dir()), record_error::kRebuildKeys);
+  data_file(FileId::PHONE).close();
+  G_OPENFILES(shown.dir());
+  EXPECT_EQ(rec::file(FileId::PHONE).count(), kEntries);
+  rec::set_start(PHO::NAME_KEY);
+  int listed = 0;
+  while (rec::next(FileId::PHONE)) ++listed;
+  EXPECT_EQ(listed, kEntries);
 }
 
 }  // namespace
