@@ -2,7 +2,8 @@
 // opening, a keyed seek with 16 nexts, 16 previous, get by record number, count and key
 // rebuild on a MILEAGE.DAT of city pairs, and seek+16 at a small and the full size. The plain
 // side opens as a program that keeps the file to itself must (lock, stamps, schema) and reads
-// with the same cache and memory map as the record files.
+// with the same cache and memory map as the record files. Last, a flight saved with its
+// programme's credit as one change against the two separate saves it replaces.
 // Usage: records_bench [--records N]   (default 1,000,000; --records 100000 for a quick run)
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -273,6 +274,43 @@ Figures measure(const fs::path& folder, const fs::path& plain_path, int records,
   return f;
 }
 
+// A flight saved with its programme's new balance: one change across LOG.DAT and
+// FFCLUBS.DAT against the two separate saves it replaces (the flight, then the programme).
+Pair flight_saves(const fs::path& folder) {
+  RecordFile& log = data_file(FileId::LOG);
+  RecordFile& ffc = data_file(FileId::FFCLUBS);
+  if (ffc.create(folder) != 0 || log.create(folder) != 0) {
+    std::fprintf(stderr, "cannot create: %s %s\n", ffc.error_text().data(),
+                 log.error_text().data());
+    std::exit(1);
+  }
+  ffc.clear();
+  ffc.buffer().set_text(FFC::DESC, "Delta");
+  ffc.add();
+  auto prepare = [&](int i) {
+    ffc.get(1);
+    ffc.buffer().set_number(FFC::BALANCE, 1000.0 + i);
+    log.clear();
+    log.buffer().set_text(LOG::AIRLINE, "Delta");
+    log.buffer().set_number(LOG::MILES, 750);
+    log.buffer().set_number(LOG::POINTS, 1000.0 + i);
+  };
+  const Pair pair = paired_medians(
+      300,
+      [&](int i) {
+        prepare(i);
+        log.add_with(ffc);
+      },
+      [&](int i) {
+        prepare(i);
+        log.add();
+        ffc.put();
+      });
+  ffc.close();
+  log.close();
+  return pair;
+}
+
 void print_row(const char* what, Pair pair) {
   std::printf("%-28s %14.1f %14.1f %8.2fx\n", what, pair.service, pair.plain,
               pair.service / pair.plain);
@@ -336,6 +374,14 @@ int main(int argc, char** argv) {
     close_all_data_files();
   });
   std::printf("opening all ten files: %.1f ms\n", all_ten / 1000);
+
+  const fs::path saves_folder = folder / "saves";
+  fs::create_directory(saves_folder);
+  const Pair saves = flight_saves(saves_folder);
+  std::printf(
+      "flight with its credit, one change: %.1f us; two separate saves: %.1f us; %.2fx "
+      "(goal: within 1.5x)\n",
+      saves.service, saves.plain, saves.service / saves.plain);
 
   std::error_code ignored;
   fs::remove_all(folder, ignored);
