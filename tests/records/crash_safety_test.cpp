@@ -248,10 +248,17 @@ TEST_F(FaultedWrites, OpeningSoundFilesWritesNothing) {
   for (FileId id : kOpeningOrder) ASSERT_EQ(data_file(id).create(folder.path()), 0);
   fill_note("Albany", 0);
   ASSERT_EQ(usr().add(), 0);
+  // A flight saved with its credit: the notes of that change are read at every start.
+  RecordFile& programmes = data_file(FileId::FFCLUBS);
+  programmes.clear();
+  ASSERT_EQ(programmes.add(), 0);
+  data_file(FileId::LOG).clear();
+  ASSERT_EQ(data_file(FileId::LOG).add_with(programmes), 0);
   close_all_data_files();
   fault_vfs::arm({.mode = fault_vfs::Mode::kFailFromThen, .at_operation = 1});
   for (FileId id : kOpeningOrder)
     EXPECT_EQ(data_file(id).open(folder.path()), 0) << data_file(id).name();
+  complete_linked_writes();
   EXPECT_EQ(usr().count(), 1);
   EXPECT_EQ(fault_vfs::operations(), 0);
   close_all_data_files();
