@@ -3,6 +3,7 @@
 // the file afresh; and changes of two files at once, decided by one file's commit that keeps
 // the other record until the other file has taken it in.
 #include <optional>
+#include <vector>
 
 #include "services/record_file.h"
 #include "services/record_file_sqlite.h"
@@ -145,25 +146,29 @@ std::int64_t taken_in(RecordFile::Impl& impl, FileId source, int* rc) {
   return step == SQLITE_ROW ? sqlite3_column_int64(query.stmt, 0) : 0;
 }
 
-// The change a deciding file holds for `target`, if any.
-std::optional<Link> kept_link(RecordFile::Impl& impl, FileId target, int* rc) {
+// The changes a deciding file holds, the latest for each other file.
+std::vector<Link> kept_links(RecordFile::Impl& impl, int* rc) {
+  std::vector<Link> links;
   *rc = SQLITE_OK;
-  if (!impl.has_links && !has_table(impl, "links", rc)) return std::nullopt;
-  OneStatement query(impl.db(), "SELECT seq, recno, image, memo FROM main.links WHERE target = ?1");
-  if ((*rc = query.rc) != SQLITE_OK) return std::nullopt;
-  sqlite3_bind_int(query.stmt, 1, file_index(target));
-  const int step = sqlite3_step(query.stmt);
-  *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
-  if (step != SQLITE_ROW) return std::nullopt;
-  Link link{target,
-            sqlite3_column_int64(query.stmt, 0),
-            static_cast<std::int32_t>(sqlite3_column_int64(query.stmt, 1)),
-            {}};
-  const auto* image = static_cast<const std::uint8_t*>(sqlite3_column_blob(query.stmt, 2));
-  link.image.bytes.assign(image, image + sqlite3_column_bytes(query.stmt, 2));
-  const auto* memo = static_cast<const char*>(sqlite3_column_blob(query.stmt, 3));
-  link.image.memo.assign(memo ? memo : "", memo ? sqlite3_column_bytes(query.stmt, 3) : 0);
-  return link;
+  if (!impl.has_links && !has_table(impl, "links", rc)) return links;
+  OneStatement query(impl.db(), "SELECT target, seq, recno, image, memo FROM main.links");
+  if ((*rc = query.rc) != SQLITE_OK) return links;
+  int step;
+  while ((step = sqlite3_step(query.stmt)) == SQLITE_ROW) {
+    const int target = sqlite3_column_int(query.stmt, 0);
+    if (target < 0 || target >= kFileCount) continue;
+    Link& link =
+        links.emplace_back(Link{static_cast<FileId>(target),
+                                sqlite3_column_int64(query.stmt, 1),
+                                static_cast<std::int32_t>(sqlite3_column_int64(query.stmt, 2)),
+                                {}});
+    const auto* image = static_cast<const std::uint8_t*>(sqlite3_column_blob(query.stmt, 3));
+    link.image.bytes.assign(image, image + sqlite3_column_bytes(query.stmt, 3));
+    const auto* memo = static_cast<const char*>(sqlite3_column_blob(query.stmt, 4));
+    link.image.memo.assign(memo ? memo : "", memo ? sqlite3_column_bytes(query.stmt, 4) : 0);
+  }
+  *rc = step == SQLITE_DONE ? SQLITE_OK : step;
+  return links;
 }
 
 // The other file's half of a change: its record rewritten from the kept image and the change
@@ -303,8 +308,8 @@ int RecordFile::write(Change change, RecordFile* other) {
     RecordBuffer scratch(impl.layout);
     bool landed = false;
     if (link) {
-      const std::optional<Link> kept = kept_link(impl, link->target, &read);
-      landed = kept && kept->seq == link->seq;
+      for (const Link& kept : kept_links(impl, &read))
+        landed = landed || (kept.target == link->target && kept.seq == link->seq);
     } else if (change == Change::kRemove) {
       landed = !stored_record(impl, record_number, scratch) && impl.open;
     } else {
@@ -400,17 +405,15 @@ void complete_linked_writes() {
   for (int i = 0; i < kFileCount; ++i) {
     RecordFile& source = data_file(static_cast<FileId>(i));
     if (!source.is_open() || !source.impl_->has_links) continue;
-    for (int t = 0; t < kFileCount; ++t) {
-      RecordFile& target = data_file(static_cast<FileId>(t));
-      if (t == i || !target.is_open()) continue;
-      int rc = SQLITE_OK;
-      std::optional<Link> link = kept_link(*source.impl_, target.id(), &rc);
-      if (!link) continue;
+    int rc = SQLITE_OK;
+    for (Link& link : kept_links(*source.impl_, &rc)) {
+      RecordFile& target = data_file(link.target);
+      if (link.target == source.id() || !target.is_open()) continue;
       // Only the change that follows the last one taken in is owed: a file from before an
       // older change (a copy put back) is not written over with a record of another state.
-      if (taken_in(*target.impl_, source.id(), &rc) != link->seq - 1 || rc != SQLITE_OK) continue;
+      if (taken_in(*target.impl_, source.id(), &rc) != link.seq - 1 || rc != SQLITE_OK) continue;
       target.impl_->owed.push_back(
-          {source.id(), link->seq, link->record_number, std::move(link->image)});
+          {source.id(), link.seq, link.record_number, std::move(link.image)});
       target.ready();  // done now, or on the file's first use
     }
   }
