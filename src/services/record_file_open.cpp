@@ -172,7 +172,9 @@ int RecordFile::open(const std::filesystem::path& directory) {
         rc == SQLITE_OK ? impl.connection.value("PRAGMA memo.user_version", &rc) : 0;
     if (rc != SQLITE_OK && code_for_sqlite(impl.db(), rc) == err::kFileLocked)
       return fail(err::kFileLocked);
-    if (rc != SQLITE_OK || memo_id != kApplicationId || memo_stamp != memo_stamp_for(id_))
+    // The memo holds no key: the key encoding in its stamp is not its own to match.
+    if (rc != SQLITE_OK || memo_id != kApplicationId ||
+        (memo_stamp & ~0xFF) != (memo_stamp_for(id_) & ~0xFF))
       return fail(err::kInvalidMemoFile);
   }
 

@@ -15,6 +15,7 @@
 #include "data/layouts.h"
 #include "services/record_file.h"
 #include "services/record_index_pages.h"
+#include "services/record_key_encoding.h"
 #include "temp_folder.h"
 
 namespace zt {
@@ -292,6 +293,30 @@ TEST_F(OpenErrors, KeysOfAnotherEncodingAreComputedAgain) {
   pho.buffer().set_text(PHO::NAME, "name 7");
   ASSERT_EQ(pho.get(PHO::NAME_KEY), 0) << "keys made from the fields, case folded";
   EXPECT_EQ(pho.buffer().trimmed(PHO::NAME), "Name 7");
+}
+
+// Files written by the previous key encoding (the byte after the layout version in the
+// stamps of the data file and of its memo): the keys are made again, the memo, which holds
+// no key, is taken as it is, and every record is found by its plain spelling.
+TEST_F(OpenErrors, FilesOfThePreviousKeyEncodingAreRebuiltWithTheirMemo) {
+  RecordFile& usr = data_file(FileId::USR_CITY);
+  ASSERT_EQ(usr.create(folder_.path()), 0);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "Z\x81rich");
+  usr.buffer().set_text(USR::NOTE_LINE[0], "by the lake");
+  ASSERT_EQ(usr.add(), 0);
+  usr.close();
+  const char previous = static_cast<char>(kKeyEncodingVersion - 1);
+  for (const char* name : {"USR_CITY.DAT", "USR_CITY.MEM"})
+    write_bytes(folder_ / name, 60 + 3, std::string(1, previous));  // user_version, low byte
+  ASSERT_EQ(usr.open(folder_.path()), err::kRebuildKeys);
+  ASSERT_EQ(usr.rebuild_keys(), 0) << usr.error_text();
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "zurich");
+  ASSERT_EQ(usr.get(USR::CITY_KEY), 0);
+  EXPECT_EQ(usr.buffer().trimmed(USR::NOTE_LINE[0]), "by the lake");
+  usr.close();
+  EXPECT_EQ(usr.open(folder_.path()), 0) << usr.error_text();
 }
 
 TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
