@@ -139,8 +139,8 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   int e = 0;
   if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
-  if (broken_link(path_)) return fail(err::kBrokenLink);
-  if (!exists(path_, &e)) return fail(code_for_errno(e, err::kFileNotFound));
+  if (!exists(path_, &e))
+    return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
   // The journal is written beside the file (beside a link's target): without a writable
   // folder there no change can be saved.
   if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
@@ -153,9 +153,10 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
   if (layout.has_memo()) {
     const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-    if (broken_link(memo_path)) return fail(err::kBrokenLink);
     if (!exists(memo_path, &e))
-      return fail(e == ENOENT ? err::kMemoNotFound : code_for_errno(e, err::kMemoNotFound));
+      return fail(broken_link(memo_path) ? err::kBrokenLink
+                  : e == ENOENT          ? err::kMemoNotFound
+                                         : code_for_errno(e, err::kMemoNotFound));
     if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
       return fail(code_for_errno(errno, err::kAccessDenied));
     rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");

@@ -135,17 +135,22 @@ inline bool exists(const std::filesystem::path& path, int* error) {
   return false;
 }
 
+inline bool is_link(const std::filesystem::path& path) {
+  struct stat link;
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
 // A symbolic link whose target is not there. Such a name is never taken for a missing file:
 // creating one in its place would cut the link to wherever the user keeps the real file.
 inline bool broken_link(const std::filesystem::path& path) {
-  struct stat link, target;
-  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-         ::stat(path.c_str(), &target) != 0 && errno == ENOENT;
+  struct stat target;
+  return is_link(path) && ::stat(path.c_str(), &target) != 0 && errno == ENOENT;
 }
 
 // Where an existing file really is, its links followed: journals and rebuilt files belong
 // beside it there.
 inline std::filesystem::path real_path(const std::filesystem::path& path) {
+  if (!is_link(path)) return path;
   std::error_code error;
   std::filesystem::path real = std::filesystem::canonical(path, error);
   return error ? path : real;
