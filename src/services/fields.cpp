@@ -398,9 +398,12 @@ int FieldSet::accept() {
     completed_ = current_;
     const bool keeps_focus =
         f.kind == Kind::kBar || (f.kind == Kind::kPause && last_key_ != key::kEnter);
-    if (f.kind == Kind::kStop && moving_back_) {
-      next_ = std::max(current_ - 1, 1);
+    if (f.kind == Kind::kStop && moving_back_ && current_ > 1) {
+      next_ = current_ - 1;
     } else {
+      // Travel back ends at field 1, which has nothing before it: a stop there completes once
+      // and the next wait goes on forward, so that a caller that stays on the screen waits for
+      // a key instead of completing field 1 again and again.
       moving_back_ = false;
       next_ = keeps_focus ? current_ : std::min(current_ + 1, count());
     }

@@ -103,9 +103,10 @@ struct FieldBox {
 // that completed, or what select() chose) and returns as soon as a field completes (its number)
 // or an alerted key is pressed (0). Moving back (Esc, Up) passes into the previous field without
 // returning; Esc in field 1 completes field 1 with last_key() Esc. Stops complete at once when
-// reached and let the travel go on in the direction it came. During a completion pass every
-// field completes as if Enter had been pressed (last_key() Enter) until the last field, a
-// selection bar, a refused value, or a select() ends the pass.
+// reached and let the travel go on in the direction it came; at field 1 travel back ends, and
+// the wait after that goes on forward from field 2 unless the caller selects another field. During
+// a completion pass every field completes as if Enter had been pressed (last_key() Enter) until the
+// last field, a selection bar, a refused value, or a select() ends the pass.
 //
 // Keys by field kind:
 //   entry   characters type (numeric pictures: only 0-9 . - e E, others beep; in a number or date
