@@ -130,6 +130,11 @@ struct FieldBox {
 // F1 and Shift-F1 show the help topic of the field (or the screen's) unless alerted.
 class FieldSet {
  public:
+  // Characters a paste may type beyond what the waiting field holds (entry: its width, text:
+  // rows x cols, bar: its width, choice: one, stop and pause: none); the rest of the paste is
+  // dropped, so that a paste that never ends cannot type on into field after field.
+  static constexpr int kPasteMargin = 16;
+
   FieldSet();  // on the installed screen service
   explicit FieldSet(Screen& screen);
 
@@ -217,7 +222,8 @@ class FieldSet {
   bool alerted(int key) const;
   bool is_help_key(int key) const;
   void show_help(const Field& f);
-  int read_key();
+  int read_key(const Field& f);
+  static int paste_room(const Field& f);
   int rel_row(int row) const;
   int rel_col(int col) const;
 

@@ -59,6 +59,9 @@ class HeadlessConsole : public Console {
   int read_key(int timeout_hundredths = -1) override;
   int peek_key() override;
   void beep() override { ++beeps_; }
+  // Scripts hold keys, not pastes; the limit is kept for tests to read.
+  void set_paste_limit(int characters) override { paste_limit_ = characters; }
+  int paste_limit() const { return paste_limit_; }
 
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
@@ -85,6 +88,7 @@ class HeadlessConsole : public Console {
   std::deque<Step> script_;
   ScreenImage shown_{};
   int beeps_ = 0;
+  int paste_limit_ = -1;
   int presents_ = 0;
   std::int64_t idle_ = 0;  // hundredths waited since the script ran out
 };
