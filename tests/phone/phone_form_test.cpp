@@ -84,10 +84,29 @@ TEST_F(PhoneForm, WhatLeavingTheFormWrites) {
     EXPECT_TRUE(run(PHONE));
     EXPECT_EQ(ACTION, c.written ? 0 : 1);
     EXPECT_EQ(names().size(), c.written ? 1u : 0u);
+    // Left without a write, the buffer holds the record as the form found it: cleared.
+    if (!c.written) {
+      EXPECT_EQ(buffer().trimmed(PHO::NAME), "");
+    }
     if (c.written) {
       ASSERT_EQ(data_file(FileId::PHONE).get(data_file(FileId::PHONE).pointer()), 0);
       ASSERT_EQ(data_file(FileId::PHONE).remove(), 0);
     }
+  }
+}
+
+TEST_F(PhoneForm, AChangeLeftWithoutSavingLeavesTheStoredEntryInTheBuffer) {
+  const std::int32_t entry = add("Smith", "555-0100");
+  for (const std::vector<int>& leave :
+       std::vector<std::vector<int>>{{kEnter, kCtrlEsc}, {kEnter, kEsc, kEsc}}) {
+    SCOPED_TRACE(::testing::PrintToString(leave));
+    open_on(entry, 2);
+    const RecordBuffer stored = buffer();
+    type("X");  // typed over the name, which the Enter stores into the buffer
+    for (int k : leave) keys({k});
+    EXPECT_TRUE(run(PHONE));
+    EXPECT_EQ(ACTION, 2);
+    EXPECT_TRUE(buffer() == stored) << buffer().trimmed(PHO::NAME);
   }
 }
 
