@@ -47,6 +47,15 @@ TEST_F(PhoneForm, EntryRunsAcrossTheNumberBlockRowByRow) {
     EXPECT_EQ(buffer().trimmed(field), value) << field.name;
 }
 
+// Code 127, the house glyph, is a character like any other: typed, stored and read back.
+TEST_F(PhoneForm, TheHouseGlyphIsStoredAndReadBackAsItself) {
+  open_for_add();
+  type("Home \x7f");
+  keys({kCtrlEnter});
+  EXPECT_TRUE(run(PHONE));
+  EXPECT_EQ(names(), std::vector<std::string>{"Home \x7f"});
+}
+
 TEST_F(PhoneForm, LeadingBlanksGoAndTheStateIsCapitalised) {
   open_for_add();
   type("   Jones");
