@@ -1,8 +1,10 @@
 // What the phone book's maintenance list costs on a large PHONE.DAT, headless: opening it, Down
 // on the last line, PgDn, Ctrl-PgDn and a locator search, each the median of many runs, for a
-// book of 10,000 and of 1,000,000 entries, and the ratio between the two sizes.
+// book of 10,000 and of 1,000,000 entries, and the ratio between the two sizes. Then the same
+// list in a real terminal (a pseudo-terminal) with the real clock: the time from a key to the
+// last byte written for it.
 //
-//   browse_bench [--sizes 10000,1000000] [--runs 200] [--dir /dev/shm]
+//   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir /dev/shm]
 //
 // The books are built once per size in DIR/zt-browse-bench-SIZE (on tmpfs when /dev/shm exists,
 // so that the durable adds are quick) and reused while they hold the right number of entries.
@@ -24,6 +26,7 @@
 #include "services/keys.h"
 #include "services/record_file.h"
 #include "services/screen.h"
+#include "terminal_timing.h"
 
 namespace {
 
@@ -110,6 +113,7 @@ std::vector<double> measure(Headless& h, const std::vector<Operation>& ops, int 
 int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes = {10'000, 1'000'000};
   int runs = 200;
+  int terminal_runs = 50;
   std::filesystem::path base =
       std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
       }
     } else if (option == "--runs") {
       runs = std::max(1, std::atoi(argv[i + 1]));
+    } else if (option == "--terminal-runs") {
+      terminal_runs = std::max(1, std::atoi(argv[i + 1]));
     } else if (option == "--dir") {
       base = argv[i + 1];
     }
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
   };
 
   std::vector<std::vector<double>> results;
+  std::vector<std::vector<zt::bench::KeyTiming>> in_terminal;
   Headless h;
   for (std::int64_t size : sizes) {
     const auto dir = base / ("zt-browse-bench-" + std::to_string(size));
@@ -157,6 +164,12 @@ int main(int argc, char** argv) {
     }
     results.push_back(measure(h, ops, runs));
     data_file(FileId::PHONE).close();
+    try {
+      in_terminal.push_back(zt::bench::time_keys_in_terminal(dir, terminal_runs));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cannot time the list in a terminal: %s\n", e.what());
+      return 1;
+    }
   }
 
   std::printf("PHONE_MAINT, headless, median of %d runs, microseconds\n", runs);
@@ -174,5 +187,20 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "(a move is its run less the opening run; goal: each under 1000, ratio within 1.5x)\n");
+
+  std::printf(
+      "\nPHONE_MAINT in a terminal, real clock, key to the last byte written, %d runs, "
+      "milliseconds (median / worst)\n",
+      terminal_runs);
+  std::printf("%-24s", "key");
+  for (std::int64_t size : sizes) std::printf("%20lld", static_cast<long long>(size));
+  std::printf("\n");
+  for (std::size_t k = 0; k < in_terminal.front().size(); ++k) {
+    std::printf("%-24s", in_terminal.front()[k].key.c_str());
+    for (const auto& timings : in_terminal)
+      std::printf("%11.2f /%7.2f", timings[k].median_ms, timings[k].worst_ms);
+    std::printf("\n");
+  }
+  std::printf("(goal: PgDn under 5 ms; every list key well under the half-second typing pause)\n");
   return 0;
 }

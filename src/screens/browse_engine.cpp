@@ -19,6 +19,11 @@ constexpr int kTypeAheadPause = 50;  // hundredths of a second
 constexpr double kKeyShareInMemory = 0.25;
 constexpr std::int16_t kSelectMode = 4;
 
+// The keys that type into the locator: displayable characters and Backspace.
+bool is_locator_key(int key) {
+  return (key > 31 && key < 255) || key == key::kBackspace;
+}
+
 // One shown record: its pointer, the texts of its columns, and the raw values of the fields
 // that put its key back (shown key columns and hidden key fields).
 struct PageEntry {
@@ -90,6 +95,8 @@ class Browse final : public BrowseRun {
   // Returns false when the browse is to leave.
   bool bar_field(int key);
   bool locator_typing(int key);
+  void copy_locator_into_key();
+  void search_for_locator();
   bool wait_for_pause_in_typing();
 
   const BrowseSpec& spec_;
@@ -387,10 +394,23 @@ bool Browse::locator_typing(int key) {
   }
   show_locator();
   screen_.cursor_on(spec_.locator.row, spec_.locator.col + locator_length_);
+  copy_locator_into_key();
+  return true;
+}
+
+void Browse::copy_locator_into_key() {
   rec::set_text(
       spec_.locator.fills,
       std::string_view(locator_text_).substr(0, static_cast<std::size_t>(locator_length_)));
-  return true;
+}
+
+// The first record at or after the typed text. The key's other fields are blank, whatever
+// record a move by one entry left in the buffer, so that a name typed after Down is found
+// among all records of that name and not only those after the one that scrolled in.
+void Browse::search_for_locator() {
+  rec::clear(spec_.file, rec::Fill::kBlanks);
+  copy_locator_into_key();
+  search_from_buffer();
 }
 
 // Waits for more typing, up to half a second on the clock; true when a further locator key is
@@ -403,7 +423,7 @@ bool Browse::wait_for_pause_in_typing() {
     if (elapsed < 0) elapsed += kHundredthsPerDay;
     if (elapsed > kTypeAheadPause) return false;
     const int waiting = screen_.wait_for_typing(kTypeAheadPause + 1 - elapsed);
-    if (waiting != key::kNone) return (waiting > 31 && waiting < 255) || waiting == key::kBackspace;
+    if (waiting != key::kNone) return is_locator_key(waiting);
   }
 }
 
@@ -430,8 +450,12 @@ bool Browse::bar_field(int key) {
   if (has_locator()) {
     locator_typing(key);
     ACTION = saved_action_;
-    if (wait_for_pause_in_typing()) return true;
-    if (locator_length_ > 0) search_from_buffer();
+    // Only a key that went into the locator waits for more typing; any other key is acted on
+    // now, so that what is typed after Ins or Enter goes to the form and not into the locator.
+    if (is_locator_key(key)) {
+      if (wait_for_pause_in_typing()) return true;
+      if (locator_length_ > 0) search_for_locator();
+    }
   }
 
   switch (key) {

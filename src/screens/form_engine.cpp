@@ -137,6 +137,19 @@ bool write_record(const FormSpec& spec, FieldSet& fields) {
   return true;
 }
 
+// The record as the form found it, put back into the buffer when the form is left without a
+// write: an abandoned change must not reach the next procedure that reads the buffer (a
+// report's printer port, the printer prompt that rewrites the settings).
+class RecordKeptForAbandon {
+ public:
+  explicit RecordKeptForAbandon(FileId file) : file_(file), kept_(rec::buffer(file).snapshot()) {}
+  void put_back() const { rec::buffer(file_).restore(kept_); }
+
+ private:
+  FileId file_;
+  RecordBuffer::Image kept_;
+};
+
 }  // namespace
 
 std::string centred(std::string_view text, int width) {
@@ -169,6 +182,7 @@ int FormRun::data_index(int field_number) const {
 }
 
 void run_form(const FormSpec& spec) {
+  const RecordKeptForAbandon found(spec.file);
   Screen& screen = zt::screen();
   const OpenLayout window(screen, spec.layout);
   FieldSet fields(screen);
@@ -192,7 +206,10 @@ void run_form(const FormSpec& spec) {
     rec::tell_file_errors();
     const int completed = fields.accept();
     const int key = fields.last_key();
-    if (completed == 0 && key == key::kCtrlEsc) return;
+    if (completed == 0 && key == key::kCtrlEsc) {
+      found.put_back();
+      return;
+    }
     MESSAGE = std::string(message_for(ACTION));
 
     if (completed == 0) {
@@ -209,7 +226,10 @@ void run_form(const FormSpec& spec) {
 
     form.set_current(completed);
     if (completed == 1) {
-      if (key == key::kEsc) return;
+      if (key == key::kEsc) {
+        found.put_back();
+        return;
+      }
       fields.select(ACTION == 3 ? form.confirmation() : form.first_data_field());
     } else if (const int index = form.data_index(completed); index >= 0) {
       if (!passes_checks(form, spec.fields[static_cast<std::size_t>(index)], screen))

@@ -110,7 +110,8 @@ std::string centred(std::string_view text, int width);
 std::string error_context(std::int16_t action, std::string_view file_label);
 
 // Runs the form on the file's record buffer as ACTION says; returns with ACTION 0 when the
-// record was written (or a write error was acknowledged), unchanged when the user gave up.
+// record was written (or a write error was acknowledged), unchanged when the user gave up, the
+// buffer then holding the record as the form found it.
 void run_form(const FormSpec& spec);
 
 // What a check or a key handler of a form sees while it runs.

@@ -24,6 +24,11 @@ class Console {
   virtual int peek_key() = 0;
 
   virtual void beep() = 0;
+
+  // The most characters one pasted text may type from now on (what the field waiting for it
+  // can take, with a margin); the rest of that paste is dropped. Devices without pasting
+  // ignore it.
+  virtual void set_paste_limit(int /*characters*/) {}
 };
 
 // Today's date and the time of day, injectable so that tests run on a fixed clock.

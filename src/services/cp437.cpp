@@ -7,6 +7,7 @@
 namespace zt::cp437 {
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> kUnicodeOf = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -41,6 +42,7 @@ constexpr std::array<char32_t, 256> kUnicodeOf = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // One ASCII character per byte, for terminals that cannot show the glyphs.
 constexpr char kAsciiOf[] =
@@ -78,11 +80,13 @@ void append_utf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t to_unicode(std::uint8_t byte) { return kUnicodeOf[byte]; }
+char32_t to_unicode(std::uint8_t byte) {
+  return kUnicodeOf[byte];
+}
 
 std::optional<std::uint8_t> from_unicode(char32_t code_point) {
-  if (code_point < 0x20) return static_cast<std::uint8_t>(code_point);
-  if (code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
+  // 0x7F too, so that a text written as its byte (before its glyph was) reads back.
+  if (code_point <= 0x7F) return static_cast<std::uint8_t>(code_point);
   const auto& map = byte_of_code_point();
   auto found = map.find(code_point);
   if (found == map.end()) return std::nullopt;
@@ -95,7 +99,7 @@ std::string to_utf8(std::string_view cp437_text) {
   for (unsigned char byte : cp437_text) {
     if (byte == 0) {
       out += ' ';
-    } else if (byte < 0x80 && byte >= 0x20) {
+    } else if (byte < 0x7F && byte >= 0x20) {
       out += static_cast<char>(byte);
     } else {
       append_utf8(out, kUnicodeOf[byte]);
@@ -147,6 +151,8 @@ std::string from_utf8(std::string_view utf8_text, char replacement) {
   return out;
 }
 
-char to_ascii(std::uint8_t byte) { return kAsciiOf[byte]; }
+char to_ascii(std::uint8_t byte) {
+  return kAsciiOf[byte];
+}
 
 }  // namespace zt::cp437

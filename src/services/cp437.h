@@ -13,10 +13,11 @@ namespace zt::cp437 {
 char32_t to_unicode(std::uint8_t byte);
 
 // The code page 437 byte for a code point, or nothing when the character set lacks it.
-// Control characters 0x00-0x1F map to themselves so that plain ASCII round-trips.
+// Control characters 0x00-0x1F and 0x7F map to themselves so that plain ASCII round-trips.
 std::optional<std::uint8_t> from_unicode(char32_t code_point);
 
-// A code page 437 string as UTF-8; bytes below 0x20 become their glyphs except NUL -> blank.
+// A code page 437 string as UTF-8; bytes below 0x20 and 0x7F (the house) become their glyphs,
+// NUL a blank. from_utf8() reads every other byte back as it was.
 std::string to_utf8(std::string_view cp437_text);
 
 // UTF-8 as code page 437; characters outside the set, and malformed bytes, become `replacement`.

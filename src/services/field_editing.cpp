@@ -116,7 +116,7 @@ FieldSet::Outcome FieldSet::run_entry(Field& f) {
   for (;;) {
     draw(f, true);
     screen_.cursor_on(rel_row(f.row), rel_col(f.col) + pos);
-    const int key = read_key();
+    const int key = read_key(f);
     if (alerted(key)) return leave(Outcome::kAlerted);
     if (is_help_key(key)) {
       show_help(f);
@@ -226,7 +226,7 @@ FieldSet::Outcome FieldSet::run_text(Field& f) {
   for (;;) {
     draw(f, true);
     screen_.cursor_on(rel_row(f.row) + row, rel_col(f.col) + col);
-    const int key = read_key();
+    const int key = read_key(f);
     if (alerted(key)) return leave(Outcome::kAlerted);
     if (is_help_key(key)) {
       show_help(f);

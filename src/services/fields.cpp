@@ -320,7 +320,26 @@ void FieldSet::show_help(const Field& f) {
                 f.help.empty() ? std::string_view(screen_help_) : std::string_view(f.help));
 }
 
-int FieldSet::read_key() {
+// The characters a paste can usefully type into the field.
+int FieldSet::paste_room(const Field& f) {
+  switch (f.kind) {
+    case Kind::kEntry:
+      return f.cols;
+    case Kind::kText:
+      return f.rows * f.cols;
+    case Kind::kBar:
+      return f.cols;  // what a list's locator takes; it is never wider than the bar
+    case Kind::kChoice:
+      return 1;
+    case Kind::kStop:
+    case Kind::kPause:
+      break;
+  }
+  return 0;
+}
+
+int FieldSet::read_key(const Field& f) {
+  screen_.set_paste_limit(paste_room(f) + kPasteMargin);
   last_key_ = screen_.wait_key();
   return last_key_;
 }
@@ -398,9 +417,12 @@ int FieldSet::accept() {
     completed_ = current_;
     const bool keeps_focus =
         f.kind == Kind::kBar || (f.kind == Kind::kPause && last_key_ != key::kEnter);
-    if (f.kind == Kind::kStop && moving_back_) {
-      next_ = std::max(current_ - 1, 1);
+    if (f.kind == Kind::kStop && moving_back_ && current_ > 1) {
+      next_ = current_ - 1;
     } else {
+      // Travel back ends at field 1, which has nothing before it: a stop there completes once
+      // and the next wait goes on forward, so that a caller that stays on the screen waits for
+      // a key instead of completing field 1 again and again.
       moving_back_ = false;
       next_ = keeps_focus ? current_ : std::min(current_ + 1, count());
     }
@@ -436,7 +458,7 @@ FieldSet::Outcome FieldSet::run_choice(Field& f) {
   }
   for (;;) {
     draw(f, true);
-    const int key = read_key();
+    const int key = read_key(f);
     if (alerted(key)) return Outcome::kAlerted;
     if (is_help_key(key)) {
       show_help(f);
@@ -513,7 +535,7 @@ FieldSet::Outcome FieldSet::run_bar(Field& f) {
     const std::uint8_t bar =
         f.bar_attr >= 0 ? static_cast<std::uint8_t>(f.bar_attr) : inverse(covered.front());
     screen_.paint(rel_row(top), rel_col(f.col), f.rows_per_entry, f.cols, bar);
-    const int key = read_key();
+    const int key = read_key(f);
     for (int r = 0, i = 0; r < f.rows_per_entry; ++r)
       for (int c = 0; c < f.cols; ++c, ++i)
         screen_.paint(rel_row(top + r), rel_col(f.col + c), 1, 1,
@@ -565,7 +587,7 @@ FieldSet::Outcome FieldSet::run_pause(Field& f) {
     return Outcome::kCompleted;
   }
   for (;;) {
-    const int key = read_key();
+    const int key = read_key(f);
     if (alerted(key)) return Outcome::kAlerted;
     if (!is_help_key(key)) return Outcome::kCompleted;
     show_help(f);

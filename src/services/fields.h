@@ -103,9 +103,10 @@ struct FieldBox {
 // that completed, or what select() chose) and returns as soon as a field completes (its number)
 // or an alerted key is pressed (0). Moving back (Esc, Up) passes into the previous field without
 // returning; Esc in field 1 completes field 1 with last_key() Esc. Stops complete at once when
-// reached and let the travel go on in the direction it came. During a completion pass every
-// field completes as if Enter had been pressed (last_key() Enter) until the last field, a
-// selection bar, a refused value, or a select() ends the pass.
+// reached and let the travel go on in the direction it came; at field 1 travel back ends, and
+// the wait after that goes on forward from field 2 unless the caller selects another field. During
+// a completion pass every field completes as if Enter had been pressed (last_key() Enter) until the
+// last field, a selection bar, a refused value, or a select() ends the pass.
 //
 // Keys by field kind:
 //   entry   characters type (numeric pictures: only 0-9 . - e E, others beep; in a number or date
@@ -129,6 +130,11 @@ struct FieldBox {
 // F1 and Shift-F1 show the help topic of the field (or the screen's) unless alerted.
 class FieldSet {
  public:
+  // Characters a paste may type beyond what the waiting field holds (entry: its width, text:
+  // rows x cols, bar: its width, choice: one, stop and pause: none); the rest of the paste is
+  // dropped, so that a paste that never ends cannot type on into field after field.
+  static constexpr int kPasteMargin = 16;
+
   FieldSet();  // on the installed screen service
   explicit FieldSet(Screen& screen);
 
@@ -216,7 +222,8 @@ class FieldSet {
   bool alerted(int key) const;
   bool is_help_key(int key) const;
   void show_help(const Field& f);
-  int read_key();
+  int read_key(const Field& f);
+  static int paste_room(const Field& f);
   int rel_row(int row) const;
   int rel_col(int col) const;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "services/cp437.h"
 #include "services/keys.h"
@@ -51,7 +52,14 @@ std::string screen_cursor(const ScreenImage& image) {
   return line;
 }
 
-HeadlessConsole::HeadlessConsole(FakeClock& clock) : clock_(clock) {}
+KeyDelivery HeadlessConsole::default_delivery() {
+  const char* at_once = std::getenv("ZT_KEYS_AT_ONCE");
+  return at_once != nullptr && std::string_view(at_once) == "1" ? KeyDelivery::kAllAtOnce
+                                                                : KeyDelivery::kOneAtATime;
+}
+
+HeadlessConsole::HeadlessConsole(FakeClock& clock, KeyDelivery delivery)
+    : clock_(clock), delivery_(delivery) {}
 
 void HeadlessConsole::keys(std::initializer_list<int> codes) {
   // key::kNone marks a pause in the script, so it cannot be a key of its own.
@@ -67,7 +75,8 @@ void HeadlessConsole::type(std::string_view cp437_text) {
 }
 
 void HeadlessConsole::pause(int hundredths) {
-  if (hundredths > 0) script_.push_back({key::kNone, hundredths});
+  if (hundredths > 0 && delivery_ == KeyDelivery::kOneAtATime)
+    script_.push_back({key::kNone, hundredths});
 }
 
 void HeadlessConsole::present(const ScreenImage& image) {
@@ -88,7 +97,7 @@ int HeadlessConsole::take_key() {
   script_.pop_front();
   idle_ = 0;
   // Typing takes time too, so that clocks read between keys move on.
-  clock_.advance(1);
+  if (delivery_ == KeyDelivery::kOneAtATime) clock_.advance(1);
   return code;
 }
 

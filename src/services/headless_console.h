@@ -28,14 +28,25 @@ std::string screen_text(const ScreenImage& image);
 std::string screen_attributes(const ScreenImage& image);
 std::string screen_cursor(const ScreenImage& image);
 
-// Reading keys: keys come in script order, one hundredth apart on the clock. A pause is spent
-// by read_key time-outs (a longer pause outlasts the time-out and shrinks by it) and by
-// peek_key, which then reports no key and lets one hundredth pass. Past the end of the
-// script, read_key() without a time-out throws ScriptExhausted; timed reads and peeks let
-// the time pass until an hour of polling, then throw too.
+// How the script reaches the program. One at a time: keys one hundredth apart on the clock,
+// with the script's pauses between them. All at once: the whole script is waiting from the
+// start, as a paste, a fast typist or a slow network link delivers it in one read; pauses are
+// dropped and no time passes between keys. A program must come to the same result both ways.
+enum class KeyDelivery { kOneAtATime, kAllAtOnce };
+
+// Reading keys: keys come in script order. A pause is spent by read_key time-outs (a longer
+// pause outlasts the time-out and shrinks by it) and by peek_key, which then reports no key
+// and lets one hundredth pass. Past the end of the script, read_key() without a time-out
+// throws ScriptExhausted; timed reads and peeks let the time pass until an hour of polling,
+// then throw too.
 class HeadlessConsole : public Console {
  public:
-  explicit HeadlessConsole(FakeClock& clock);
+  // All at once when the environment variable ZT_KEYS_AT_ONCE is set to 1 (the test runner
+  // runs every scenario suite both ways), else one at a time.
+  static KeyDelivery default_delivery();
+
+  explicit HeadlessConsole(FakeClock& clock, KeyDelivery delivery = default_delivery());
+  KeyDelivery delivery() const { return delivery_; }
 
   // Script building: key codes, code page 437 characters as their codes, waits in hundredths.
   void keys(std::initializer_list<int> codes);
@@ -48,6 +59,9 @@ class HeadlessConsole : public Console {
   int read_key(int timeout_hundredths = -1) override;
   int peek_key() override;
   void beep() override { ++beeps_; }
+  // Scripts hold keys, not pastes; the limit is kept for tests to read.
+  void set_paste_limit(int characters) override { paste_limit_ = characters; }
+  int paste_limit() const { return paste_limit_; }
 
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
@@ -70,9 +84,11 @@ class HeadlessConsole : public Console {
   int take_key();
 
   FakeClock& clock_;
+  KeyDelivery delivery_;
   std::deque<Step> script_;
   ScreenImage shown_{};
   int beeps_ = 0;
+  int paste_limit_ = -1;
   int presents_ = 0;
   std::int64_t idle_ = 0;  // hundredths waited since the script ran out
 };

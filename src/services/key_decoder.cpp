@@ -299,6 +299,9 @@ CsiParams parse_params(std::string_view text) {
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms) {
   if (bytes.empty()) return;
+  // What the quiet before these bytes settled (a held Esc, a paste gone silent) is settled
+  // before they are read, whether or not anyone asked for a key in between.
+  resolve_due(now_ms);
   pending_.append(bytes);
   last_byte_ms_ = now_ms;
   decode(false);
@@ -318,17 +321,29 @@ int KeyDecoder::peek(std::int64_t now_ms) {
 }
 
 int KeyDecoder::hold_ms(std::int64_t now_ms) const {
-  if (pending_.empty()) return -1;
-  std::int64_t left = kHoldMs - (now_ms - last_byte_ms_);
+  if (!in_paste_ && pending_.empty()) return -1;
+  std::int64_t left = (in_paste_ ? kPasteSilenceMs : kHoldMs) - (now_ms - last_byte_ms_);
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void KeyDecoder::resolve_due(std::int64_t now_ms) {
-  if (!pending_.empty() && now_ms - last_byte_ms_ >= kHoldMs) decode(true);
+  const std::int64_t quiet = now_ms - last_byte_ms_;
+  if (in_paste_) {
+    // Within a paste a held Esc may be the start of its end marker, so it waits as long as
+    // the paste does; once the paste is over it is read as a key like any held tail.
+    if (quiet < kPasteSilenceMs) return;
+    in_paste_ = false;
+  }
+  if (!pending_.empty() && quiet >= kHoldMs) decode(true);
 }
 
 void KeyDecoder::emit(int code) {
-  if (code != key::kNone) ready_.push_back(code);
+  if (code == key::kNone) return;
+  if (in_paste_) {
+    if (paste_limit_ >= 0 && pasted_ >= paste_limit_) return;
+    ++pasted_;
+  }
+  ready_.push_back(code);
 }
 
 void KeyDecoder::decode(bool force) {
@@ -430,6 +445,7 @@ std::size_t KeyDecoder::decode_csi(std::size_t pos, bool force) {
       int n = params.get(0);
       if (n == 200) {
         in_paste_ = true;
+        pasted_ = 0;
         return used;
       }
       // modifyOtherKeys sends CSI 27 ; mods ; code ~.

@@ -17,6 +17,9 @@ class KeyDecoder {
   // How long bytes that may begin a longer sequence (a lone Esc above all) are held back
   // waiting for the rest before they are taken as typed.
   static constexpr int kHoldMs = 30;
+  // A bracketed paste that has received no byte for this long is over, end marker or not (a
+  // terminal that drops it, a stray start marker), so that later keys act as keys again.
+  static constexpr int kPasteSilenceMs = 100;
 
   // `utf8` tells how text bytes are read: UTF-8, or ISO 8859-1 in a non-UTF-8 locale.
   explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
@@ -29,11 +32,15 @@ class KeyDecoder {
   // The same key without taking it.
   int peek(std::int64_t now_ms);
 
-  // Milliseconds to wait for further bytes before held bytes are resolved on their own;
-  // -1 when nothing is held. A caller with no other wake-up polls with this time-out.
+  // Milliseconds to wait for further bytes before held bytes, or an unfinished paste, are
+  // resolved on their own; -1 when nothing is held. A caller with no other wake-up polls with
+  // this time-out.
   int hold_ms(std::int64_t now_ms) const;
 
   bool in_paste() const { return in_paste_; }
+  // The most characters one paste types (what the waiting field can take, with a margin); the
+  // rest of that paste is dropped. Negative: no limit.
+  void set_paste_limit(int characters) { paste_limit_ = characters; }
 
  private:
   // Decodes as much of pending_ as is unambiguous; `force` resolves a held tail.
@@ -50,6 +57,8 @@ class KeyDecoder {
 
   bool utf8_;
   bool in_paste_ = false;
+  int paste_limit_ = -1;
+  int pasted_ = 0;  // characters the current paste has typed
   std::string pending_;
   std::int64_t last_byte_ms_ = 0;
   std::deque<int> ready_;

@@ -96,6 +96,8 @@ class Screen {
   int wait_for_typing(int hundredths);
   int last_key() const { return last_key_; }
   void beep() { console_.beep(); }
+  // See Console::set_paste_limit(); the field service sets it for the field that waits.
+  void set_paste_limit(int characters) { console_.set_paste_limit(characters); }
 
  private:
   struct SavedWindow {

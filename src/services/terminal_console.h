@@ -26,6 +26,7 @@ class TerminalConsole : public Console {
   int read_key(int timeout_hundredths = -1) override;
   int peek_key() override;
   void beep() override;
+  void set_paste_limit(int characters) override { decoder_.set_paste_limit(characters); }
 
   // Gives the terminal back now (also done by the destructor and at exit); idempotent.
   void restore();

@@ -15,7 +15,7 @@ namespace {
 class HeadlessConsoleTest : public ::testing::Test {
  protected:
   FakeClock clock{100, 1};
-  HeadlessConsole console{clock};
+  HeadlessConsole console{clock, KeyDelivery::kOneAtATime};
 };
 
 TEST_F(HeadlessConsoleTest, DeliversKeysInOrderOneHundredthApart) {
@@ -101,6 +101,20 @@ TEST_F(HeadlessConsoleTest, AfterTheScriptTimeStillPassesThenTheTestStops) {
       },
       ScriptExhausted);
   EXPECT_THROW(console.read_key(), ScriptExhausted);
+}
+
+TEST(HeadlessConsoleAllAtOnce, TheWholeScriptWaitsFromTheStartAndTakesNoTime) {
+  FakeClock clock{100, 1};
+  HeadlessConsole console{clock, KeyDelivery::kAllAtOnce};
+  console.type("S");
+  console.pause(60);
+  console.keys({key::kIns});
+  EXPECT_EQ(console.read_key(50), 'S');
+  EXPECT_EQ(console.peek_key(), key::kIns);
+  EXPECT_EQ(console.read_key(50), key::kIns);
+  EXPECT_EQ(clock.time_of_day(), 1);
+  EXPECT_EQ(console.read_key(50), key::kNone);  // past the script, time passes as before
+  EXPECT_EQ(clock.time_of_day(), 51);
 }
 
 TEST_F(HeadlessConsoleTest, CountsBeeps) {

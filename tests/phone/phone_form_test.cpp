@@ -47,6 +47,15 @@ TEST_F(PhoneForm, EntryRunsAcrossTheNumberBlockRowByRow) {
     EXPECT_EQ(buffer().trimmed(field), value) << field.name;
 }
 
+// Code 127, the house glyph, is a character like any other: typed, stored and read back.
+TEST_F(PhoneForm, TheHouseGlyphIsStoredAndReadBackAsItself) {
+  open_for_add();
+  type("Home \x7f");
+  keys({kCtrlEnter});
+  EXPECT_TRUE(run(PHONE));
+  EXPECT_EQ(names(), std::vector<std::string>{"Home \x7f"});
+}
+
 TEST_F(PhoneForm, LeadingBlanksGoAndTheStateIsCapitalised) {
   open_for_add();
   type("   Jones");
@@ -84,10 +93,29 @@ TEST_F(PhoneForm, WhatLeavingTheFormWrites) {
     EXPECT_TRUE(run(PHONE));
     EXPECT_EQ(ACTION, c.written ? 0 : 1);
     EXPECT_EQ(names().size(), c.written ? 1u : 0u);
+    // Left without a write, the buffer holds the record as the form found it: cleared.
+    if (!c.written) {
+      EXPECT_EQ(buffer().trimmed(PHO::NAME), "");
+    }
     if (c.written) {
       ASSERT_EQ(data_file(FileId::PHONE).get(data_file(FileId::PHONE).pointer()), 0);
       ASSERT_EQ(data_file(FileId::PHONE).remove(), 0);
     }
+  }
+}
+
+TEST_F(PhoneForm, AChangeLeftWithoutSavingLeavesTheStoredEntryInTheBuffer) {
+  const std::int32_t entry = add("Smith", "555-0100");
+  for (const std::vector<int>& leave :
+       std::vector<std::vector<int>>{{kEnter, kCtrlEsc}, {kEnter, kEsc, kEsc}}) {
+    SCOPED_TRACE(::testing::PrintToString(leave));
+    open_on(entry, 2);
+    const RecordBuffer stored = buffer();
+    type("X");  // typed over the name, which the Enter stores into the buffer
+    for (int k : leave) keys({k});
+    EXPECT_TRUE(run(PHONE));
+    EXPECT_EQ(ACTION, 2);
+    EXPECT_TRUE(buffer() == stored) << buffer().trimmed(PHO::NAME);
   }
 }
 

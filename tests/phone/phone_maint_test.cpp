@@ -78,10 +78,13 @@ TEST_F(PhoneMaint, PagingKeysShowTheRightPageWithTheBarWhereItBelongs) {
   for (const PagingCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.keys));
     for (int k : c.keys) keys({k});
+    const std::int32_t start = clock_.time_of_day();
     run(PHONE_MAINT);
     EXPECT_EQ(page(), numbered_page(c.first, c.last));
     EXPECT_EQ(maint_bar_line(), c.bar_line);
     EXPECT_EQ(console_.beeps(), 0);
+    // A list key is acted on at once: no wait for more typing, only the keys' own time.
+    EXPECT_LE(clock_.time_of_day() - start, static_cast<std::int32_t>(c.keys.size()));
   }
 }
 
@@ -167,6 +170,32 @@ TEST_F(PhoneMaint, AnotherKeyEmptiesTheLocatorAndActsAsAListKey) {
   EXPECT_EQ(page(), numbered_page(25, 40));
   EXPECT_EQ(maint_bar_line(), 1);
   EXPECT_EQ(text(kMaintWindow, 4, 4, 30), std::string(30, ' '));
+}
+
+// Ins, Enter and the other list keys are acted on at once, so that what is typed straight
+// after Ins goes into the new entry's form and never into the locator (where Enter would then
+// open another entry for change and the "add" would overwrite it).
+TEST_F(PhoneMaint, EntriesTypedAtAnOrdinaryPaceAfterInsAreEachAdded) {
+  add("Smith, John", "555-0000");
+  const auto at_a_typing_pace = [this](std::string_view text) {
+    for (char c : text) {
+      type(std::string(1, c));
+      pause(30);
+    }
+  };
+  for (const char* name : {"Adams, Ann", "Miller, Max"}) {
+    keys({kIns});
+    pause(10);
+    at_a_typing_pace(name);
+    keys({kEnter});
+    pause(30);
+    at_a_typing_pace("555-0001");
+    keys({kCtrlEnter});
+    pause(30);
+  }
+  run(PHONE_MAINT);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Adams, Ann", "Miller, Max", "Smith, John"}));
+  EXPECT_EQ(maint_name(maint_bar_line()), "Miller, Max");
 }
 
 TEST_F(PhoneMaint, AnAddedEntryStartsThePageWithTheBarOnIt) {

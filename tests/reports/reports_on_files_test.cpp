@@ -142,6 +142,25 @@ TEST_F(OnFilesTest, SettingsFormLeftWithEscWritesNothing) {
   EXPECT_EQ(ACTION, 1);
 }
 
+// Another port chosen and the form left without saving: the reports and the printer prompt
+// see the stored port, not the abandoned one (LPT2 has no map line and no device here).
+TEST_F(OnFilesTest, APortChangeLeftWithoutSavingIsForgotten) {
+  save_settings("LPT1");
+  add_phone("Adams", "94105");
+  for (int leave : {key::kEsc, key::kCtrlEsc}) {
+    SCOPED_TRACE(leave);
+    std::filesystem::remove("LPT1.PRN");
+    console.keys({key::kRight, leave});
+    UPD_SPECFILE();
+    EXPECT_EQ(ACTION, 2);
+    EXPECT_EQ(data_file(FileId::SPECFILE).buffer().text(SPC::PRINTER), "LPT1");
+    PHONE_RPT();
+    EXPECT_TRUE(std::filesystem::exists("LPT1.PRN"));
+    ASSERT_EQ(data_file(FileId::SPECFILE).get(SPC::kSettingsRecord), 0);
+    EXPECT_EQ(data_file(FileId::SPECFILE).buffer().text(SPC::PRINTER), "LPT1");
+  }
+}
+
 TEST_F(OnFilesTest, SettingsFormLooksAsLaidOut) {
   // The form waits in the port choice on a first run; the window is 11 x 44, centred, so its
   // row r, column c is screen row 7 + r, column 18 + c.

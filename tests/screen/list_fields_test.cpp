@@ -174,6 +174,30 @@ TEST_F(Bar, SelectedEntryStaysWithinTheShownEntries) {
   EXPECT_EQ(fields.bar_entry(2), 2);
 }
 
+TEST_F(ScreenTest, APasteMayTypeWhatTheWaitingFieldHoldsAndAMargin) {
+  FieldSet fields;
+  std::string entry, memo, choice;
+  const int typed =
+      fields.add_entry({.row = 2, .col = 2, .picture = text_picture(20)}, bind_text(entry));
+  const int text = fields.add_text({.row = 3, .col = 2, .rows = 3, .cols = 10}, bind_text(memo));
+  const int chosen = fields.add_choice({{7, 2, "Y"}, {7, 4, "N"}}, bind_text(choice));
+  const int bar = fields.add_bar({.row = 8, .col = 2, .width = 47, .entries = 2});
+  const int pause = fields.add_pause();
+  const struct {
+    int field, key, room;
+  } cases[] = {{typed, key::kTab, 20},
+               {text, key::kTab, 30},
+               {chosen, key::kTab, 1},
+               {bar, key::kEnter, 47},
+               {pause, key::kEnter, 0}};
+  for (const auto& c : cases) {
+    keys({c.key});
+    fields.select(c.field);
+    EXPECT_EQ(fields.accept(), c.field);
+    EXPECT_EQ(console.paste_limit(), c.room + FieldSet::kPasteMargin) << "field " << c.field;
+  }
+}
+
 TEST_F(ScreenTest, PauseReportsEveryKeyAndMovesOnOnlyAfterEnter) {
   FieldSet fields;
   fields.add_stop();

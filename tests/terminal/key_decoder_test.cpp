@@ -331,6 +331,70 @@ TEST(KeyDecoder, PasteEndMarkerSplitAcrossReads) {
   }
 }
 
+// Bytes arriving in reads at given times (milliseconds), and the keys read at the end.
+struct Read {
+  std::int64_t at_ms;
+  std::string bytes;
+};
+
+Codes decode_reads(const std::vector<Read>& reads, int paste_limit = -1) {
+  KeyDecoder decoder;
+  decoder.set_paste_limit(paste_limit);
+  Codes out;
+  for (const Read& r : reads) {
+    decoder.feed(r.bytes, r.at_ms);
+    for (int code; (code = decoder.next(r.at_ms)) != key::kNone;) out.push_back(code);
+  }
+  for (int code; (code = decoder.next(reads.back().at_ms + 1000)) != key::kNone;)
+    out.push_back(code);
+  return out;
+}
+
+TEST(KeyDecoder, APasteEndsAtItsMarkerOrAfterATenthOfASecondWithoutBytes) {
+  using namespace key;
+  struct PasteCase {
+    const char* what;
+    std::vector<Read> reads;
+    Codes codes;
+  };
+  const PasteCase cases[] = {
+      {"no end marker: keys after the silence act as keys",
+       {{0, csi("200~") + "ab"}, {150, "\r"}, {300, csi("A")}},
+       {'a', 'b', kEnter, kUp}},
+      {"an Esc after the silence is the Esc key",
+       {{0, csi("200~") + "ab"}, {150, "\x1b"}},
+       {'a', 'b', kEsc}},
+      {"bytes within the silence still belong to the paste",
+       {{0, csi("200~") + "ab"}, {90, "c\r"}, {180, "d" + csi("201~") + "\r"}},
+       {'a', 'b', 'c', 'd', kEnter}},
+      {"an end marker split by a pause shorter than the silence",
+       {{0, csi("200~") + "ab\x1b["}, {80, "201~\r"}},
+       {'a', 'b', kEnter}},
+      {"a stray start marker alone", {{0, csi("200~")}, {150, "x\r"}}, {'x', kEnter}},
+  };
+  for (const PasteCase& c : cases) EXPECT_EQ(decode_reads(c.reads), c.codes) << c.what;
+}
+
+TEST(KeyDecoder, OnePasteTypesAtMostItsLimit) {
+  const std::string paste = csi("200~") + "abcdef" + csi("201~");
+  EXPECT_EQ(decode_reads({{0, paste + "x"}}, 3), (Codes{'a', 'b', 'c', 'x'}));
+  EXPECT_EQ(decode_reads({{0, paste}, {10, paste}}, 2), (Codes{'a', 'b', 'a', 'b'}))
+      << "each paste has its own limit";
+  EXPECT_EQ(decode_reads({{0, csi("200~") + "abc"}, {50, "def"}}, 4), (Codes{'a', 'b', 'c', 'd'}))
+      << "the limit holds across reads";
+}
+
+TEST(KeyDecoder, AnUnfinishedPasteAsksToBeWokenWhenItsSilenceIsUp) {
+  KeyDecoder decoder;
+  decoder.feed(csi("200~") + "a", 0);
+  EXPECT_EQ(decoder.next(0), 'a');
+  EXPECT_EQ(decoder.hold_ms(40), KeyDecoder::kPasteSilenceMs - 40);
+  EXPECT_TRUE(decoder.in_paste());
+  EXPECT_EQ(decoder.next(KeyDecoder::kPasteSilenceMs), key::kNone);
+  EXPECT_FALSE(decoder.in_paste());
+  EXPECT_EQ(decoder.hold_ms(KeyDecoder::kPasteSilenceMs), -1);
+}
+
 TEST(KeyDecoder, LatinOneBytesInANonUtf8Locale) {
   EXPECT_EQ(decode("\xe9\xfc"
                    "a",

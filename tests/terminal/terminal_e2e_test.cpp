@@ -103,6 +103,18 @@ TEST_F(TerminalConsoleInTmux, ChordsArriveAsKeyCodes) {
   EXPECT_TRUE(session.wait_for_text("0x061 0x062 0x063 0x064")) << session.screen();
 }
 
+// A paste start whose end marker never comes: once the paste has been silent for a tenth of a
+// second, an arrow key is a key again and not the text "[A".
+TEST_F(TerminalConsoleInTmux, AnUnfinishedPasteLetsGoOfTheKeyboard) {
+  session.send_bytes("x");
+  ASSERT_TRUE(session.wait_for_text("Last key: 0x078")) << session.screen();
+  session.send_bytes("\x1b[200~ab");
+  ASSERT_TRUE(session.wait_for_text("Last key: 0x062")) << session.screen();
+  ::usleep(300'000);
+  session.send_bytes("\x1b[A");
+  EXPECT_TRUE(session.wait_for_text("Last key: 0x106")) << session.screen();
+}
+
 TEST_F(TerminalConsoleInTmux, KeysThroughTmuxItself) {
   // tmux's own key names, encoded by tmux for a program that asked for extended keys.
   struct Named {
