@@ -8,6 +8,7 @@
 #include "screens/work_variables.h"
 #include "services/keys.h"
 #include "services/record_file.h"
+#include "services/message_window.h"
 #include "services/stop_message.h"
 #include "utilities/distances.h"
 
@@ -112,7 +113,8 @@ void after_flight_written(std::int16_t action, int error) {
   // A flight the log does not hold earns nothing, and a delete takes nothing back.
   if (error != 0 || action == 3) return;
   if (credit.nothing_to_credit()) {
-    stop_message(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
+    // The flight is saved: a notice, not a write error that may end the program.
+    message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
   // The code of the failed read or rewrite itself: a read that found no record may leave the
