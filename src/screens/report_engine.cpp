@@ -9,19 +9,18 @@
 #include "services/clock.h"
 #include "services/day_number.h"
 #include "services/keys.h"
+#include "services/message_window.h"
 #include "services/printer_status.h"
-#include "services/stop_message.h"
 
 namespace zt {
 namespace {
 
-// Malformed port map lines are told once per run each, not at every report.
+// What is wrong with the port map is told in one message, once per run for as long as the
+// map stays as it is, not at every report.
 void report_port_map_problems(Screen& screen) {
   static std::set<std::string> told;
-  for (const PortMapProblem& problem : load_port_map().problems) {
-    const std::string text = problem.describe();
-    if (told.insert(text).second) stop_message(screen, text);
-  }
+  const std::string message = describe_port_map_problems(load_port_map());
+  if (!message.empty() && told.insert(message).second) message_window(screen, message);
 }
 
 class ReportRun {
@@ -155,7 +154,7 @@ class ReportRun {
     printing_.close(footer);
     count();
     data_.restore_buffer(saved_buffer_, saved_position_);
-    if (!printing_.finish()) stop_message(screen_, "Printing failed: " + printing_.error());
+    if (!printing_.finish()) message_window(screen_, "Printing failed: " + printing_.error());
   }
 
   const ReportSpec& spec_;
