@@ -202,6 +202,12 @@ std::string describe_port_map_problems(const PortMap& map) {
   return message;
 }
 
+std::string PortDestination::describe() const {
+  std::string text = path;
+  for (const std::string& arg : args) text += " " + arg;
+  return text;
+}
+
 PortDestination default_destination(const PortName& port) {
   const std::string node = port.family == PortFamily::kParallel ? "/dev/lp" : "/dev/ttyS";
   return {DestinationKind::kDevice, node + std::to_string(port.index), {}};

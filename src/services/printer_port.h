@@ -46,6 +46,8 @@ struct PortDestination {
   std::string path;               // the file, the device node, or the spooler program
   std::vector<std::string> args;  // spooler arguments after the program
   bool operator==(const PortDestination&) const = default;
+  // Where the output goes, as the map gives it: the file, the device, or the command line.
+  std::string describe() const;
 };
 
 // One map line that was ignored, with why.
