@@ -7,8 +7,8 @@
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
 #include "services/keys.h"
-#include "services/record_file.h"
 #include "services/message_window.h"
+#include "services/record_file.h"
 #include "services/stop_message.h"
 #include "utilities/distances.h"
 
