@@ -28,6 +28,7 @@ constexpr std::uint8_t kNoteColours = 0x70;  // black on light grey, as the rebu
 // The keyboard is read at most this often while records print, so that a report costs no
 // system calls per record; Ctrl-Esc still stops it at once to the eye.
 constexpr std::int64_t kKeyboardCheckMs = 5;
+constexpr std::int64_t kRestampMs = 1000;
 
 // The report's keyboard check: a Ctrl-Esc among the keys typed so far stops the report. The
 // other keys are kept, in order, for the screens after the report: dropping them would lose
@@ -44,11 +45,10 @@ class KeyboardWatch : public PrintingWatch {
     last_check_ = clock_.now_ms();
     return stop;
   }
-  // After a record: looks at the keyboard when it has not for kKeyboardCheckMs (and at the
-  // first record). Whether the report is to stop.
-  bool now_and_then() {
-    if (!stopped_ && (last_check_ < 0 || clock_.now_ms() - last_check_ >= kKeyboardCheckMs))
-      stop_requested();
+  // After a record, at `now` on the clock: looks at the keyboard when it has not for
+  // kKeyboardCheckMs (and at the first record). Whether the report is to stop.
+  bool now_and_then(std::int64_t now) {
+    if (!stopped_ && (last_check_ < 0 || now - last_check_ >= kKeyboardCheckMs)) stop_requested();
     return stopped_;
   }
   bool stopped() const { return stopped_; }
@@ -81,7 +81,8 @@ class ReportRun {
         screen_(context.screen),
         printing_(context.printing),
         data_(context.data),
-        keyboard_(context.screen, context.printing.clock()) {}
+        keyboard_(context.screen, context.printing.clock()),
+        detail_(spec.detail) {}
 
   ReportOutcome run() {
     report_port_map_problems(screen_);
@@ -109,7 +110,7 @@ class ReportRun {
     data_.start(spec_.key);
     bool done = !read_on();
     // 6-8.
-    stamp_moment();
+    stamp_moment(printing_.clock().now_ms());
     if (spec_.names_device && !RPT_DEVICE.starts_with("+")) {
       RPT_DEVICE.insert(0, "+");
       marked_device_ = true;
@@ -124,10 +125,11 @@ class ReportRun {
     while (!done) {
       last_printed = data_.position();
       if (spec_.before_detail) spec_.before_detail(data_);
-      print(spec_.detail);
-      if (keyboard_.now_and_then()) return stop();
+      print(detail_);
+      const std::int64_t now = printing_.clock().now_ms();
+      if (keyboard_.now_and_then(now)) return stop();
       done = !read_on();
-      stamp_moment();
+      stamp_moment(now);
       if (breaks && !done && std::string(data_.text(spec_.break_field)) != group_value_) {
         end_group(last_printed);
         start_group();
@@ -150,7 +152,11 @@ class ReportRun {
     return false;
   }
 
-  void stamp_moment() {
+  // The time and date show hours and minutes: reading and formatting them again for every
+  // record would cost a sixth of a large report, so they are read again once a second.
+  void stamp_moment(std::int64_t now) {
+    if (stamped_at_ >= 0 && now - stamped_at_ < kRestampMs) return;
+    stamped_at_ = now;
     Clock& clock = screen_.clock();
     moment_.time = format_time_hhmm(clock.time_of_day());
     moment_.date = format_date(clock.today(), DateForm::kLongYear);
@@ -163,10 +169,11 @@ class ReportRun {
     return text;
   }
 
-  void print(const Band& band) {
+  void print(const Band& band) { print(BandLayout(band)); }
+  void print(const BandLayout& band) {
     band_text_.clear();
     moment_.page = RPT_PAGE;
-    render_band(band, data_, moment_, band_text_);
+    band.render(data_, moment_, band_text_);
     printing_.print(band_text_);
     count();
   }
@@ -225,7 +232,9 @@ class ReportRun {
   std::string saved_buffer_;
   bool marked_device_ = false;
   KeyboardWatch keyboard_;
+  const BandLayout detail_;  // laid out once: it prints for every record
   PrintingMoment moment_;
+  std::int64_t stamped_at_ = -1;
   std::string group_value_;
   std::string band_text_;
 };

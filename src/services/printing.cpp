@@ -3,6 +3,7 @@
 #include "services/printing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zt {
 
@@ -20,7 +21,15 @@ std::string_view trim_right(std::string_view text) {
 }  // namespace
 
 int band_lines(std::string_view band) {
-  return static_cast<int>(std::count(band.begin(), band.end(), '\n'));
+  // memchr leaps over the long runs between line ends; a byte-by-byte count was a tenth of a
+  // large report's time.
+  int lines = 0;
+  const char* end = band.data() + band.size();
+  for (const char* at = band.data(); at < end; ++at, ++lines) {
+    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (at == nullptr) break;
+  }
+  return lines;
 }
 
 PrintingService::PrintingService(MonotonicClock& clock, PrintingLimits limits)
