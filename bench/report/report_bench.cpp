@@ -308,8 +308,9 @@ int main(int argc, char** argv) {
     report.cpu = std::min(report.cpu, r.cpu);
     report.peak_mib = std::max(report.peak_mib, r.peak_mib);
     keep_best(plain, run_sqlite3(dir, plain_sql(), "PLAIN.TXT"));
-    keep_best(formatted, run_sqlite3(dir, listing_sql(), "LISTING.TXT"));
   }
+  // Once: its printf is slow, and this one is there to show the listing's bytes.
+  keep_best(formatted, run_sqlite3(dir, listing_sql(), "LISTING.TXT"));
   const std::string listing = read_all(dir / "LPT1.PRN");
   const std::string rows = read_all(dir / "LISTING.TXT");
   const bool same_rows = !rows.empty() && listing.find(rows) != std::string::npos;
