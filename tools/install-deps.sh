@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsqlite3-dev libgeographiclib-dev googletest libgtest-dev
-  libgmock-dev libvterm-dev tmux util-linux)
+  libgmock-dev libvterm-dev tmux util-linux
+  sqlite3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,118 +1,349 @@
-// Prints a 100,000-entry phone listing to a file through the report engine and the printing
-// service and reports the time, the bytes, and how many writes reached the file.
-// Usage: report_bench [entries]
+// The phone listing of a large phone book, run the way the program runs it: the records read
+// from PHONE.DAT through the record files, the keyboard checked through the terminal console on
+// a real pseudo-terminal, the listing written to a file port. Against it, in the same run, the
+// sqlite3 program writes the same rows to a file (in its own list form, and formatted with
+// printf into the listing byte for byte). Prints the times and the ratio, the report's peak
+// memory, and how soon Ctrl-Esc stops the report, each beside its goal.
+// Usage: report_bench [entries]   (default 1,000,000)
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "data/phone_layout.h"
+#include "data/layouts.h"
 #include "phone/phone_reports.h"
-#include "screens/report_engine.h"
+#include "screens/report_records.h"
 #include "services/clock.h"
-#include "services/day_number.h"
-#include "services/headless_console.h"
+#include "services/record_file.h"
 #include "services/screen.h"
+#include "services/terminal_console.h"
+
+extern char** environ;
 
 namespace zt {
 namespace {
 
-// The phone book as record images in name order; numbers are not used by the listing.
-class TableData : public ReportData {
- public:
-  explicit TableData(std::size_t entries) {
-    records_.reserve(entries);
-    for (std::size_t i = 0; i < entries; ++i) {
-      std::string r(PHO::kLayout.record_size, ' ');
-      auto put = [&r](const FieldRef& f, const std::string& v) {
-        r.replace(f.offset, std::min<std::size_t>(v.size(), f.width), v.substr(0, f.width));
-      };
-      const std::string n = std::to_string(100000 + i);
-      put(PHO::NAME, "Surname" + n + ", Given");
-      put(PHO::PHONE, "(617) 555-" + n.substr(2));
-      put(PHO::PHONE_D1, "Office");
-      put(PHO::PHONE1, "(617) 555-0100");
-      put(PHO::ADDRESS1, n + " Long Street Name");
-      put(PHO::CITY, "Springfield");
-      put(PHO::STATE, "MA");
-      put(PHO::ZIP, "0" + n.substr(2));
-      put(PHO::NOTE, "A note that fills a good part of its sixty characters " + n);
-      records_.push_back(std::move(r));
-    }
-    buffer_.assign(PHO::kLayout.record_size, ' ');
-  }
-  std::string_view text(const FieldRef& f) override {
-    return std::string_view(buffer_).substr(f.offset, f.width);
-  }
-  double number(const FieldRef&) override { return 0; }
-  std::int32_t position() override { return static_cast<std::int32_t>(cursor_); }
-  void clear_to_lowest() override { buffer_.assign(buffer_.size(), '\0'); }
-  void start(const KeyRef&) override { cursor_ = 0; }
-  bool next() override {
-    if (cursor_ >= records_.size()) return false;
-    buffer_ = records_[cursor_++];
-    return true;
-  }
-  void reread(std::int32_t position) override {
-    if (position > 0) buffer_ = records_[static_cast<std::size_t>(position - 1)];
-    cursor_ = static_cast<std::size_t>(position);
-  }
-  std::string save_buffer() override { return buffer_; }
-  void restore_buffer(const std::string& saved, std::int32_t position) override {
-    buffer_ = saved;
-    cursor_ = static_cast<std::size_t>(position);
-  }
-  std::string printer_port() override { return "LPT1"; }
-  std::string rewrite_settings() override { return {}; }
+namespace fs = std::filesystem;
 
- private:
-  std::vector<std::string> records_;
-  std::string buffer_;
-  std::size_t cursor_ = 0;
+constexpr double kRatioGoal = 1.10;
+constexpr double kMemoryGoalMiB = 64;
+constexpr double kStopGoalMs = 50;
+
+std::int64_t monotonic_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void fail(const std::string& why) {
+  std::fprintf(stderr, "report_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// The phone book, and the settings record that sends reports to LPT1.
+void build_files(const fs::path& dir, std::size_t entries) {
+  RecordFile& phone = data_file(FileId::PHONE);
+  if (phone.create(dir) != 0) fail("cannot create PHONE.DAT: " + std::string(phone.error_text()));
+  std::size_t n = 0;
+  phone.add_all([&](RecordBuffer& b) {
+    if (n == entries) return false;
+    // Names in an order other than the file's, so that the listing walks the key.
+    const std::string id = std::to_string(100000 + (n * 7919) % entries);
+    b.clear();
+    b.set_text(PHO::NAME, "Surname" + id + ", Given");
+    b.set_text(PHO::PHONE, "(617) 555-" + id.substr(id.size() - 4));
+    b.set_text(PHO::PHONE_D1, "Office");
+    b.set_text(PHO::PHONE1, "(617) 555-0100");
+    b.set_text(PHO::ADDRESS1, id + " Long Street Name");
+    b.set_text(PHO::CITY, "Springfield");
+    b.set_text(PHO::STATE, "MA");
+    b.set_text(PHO::ZIP, "0" + id.substr(id.size() - 4));
+    b.set_text(PHO::NOTE, "A note that fills a good part of its sixty characters " + id);
+    ++n;
+    return true;
+  });
+  RecordFile& settings = data_file(FileId::SPECFILE);
+  if (settings.create(dir) != 0) fail("cannot create SPECFILE.DAT");
+  settings.clear();
+  settings.buffer().set_text(SPC::PRINTER, "LPT1");
+  if (settings.add() != 0) fail("cannot add the settings");
+  close_all_data_files();
+  std::ofstream(dir / "PORTS.MAP") << "LPT1 file LPT1.PRN\n";
+}
+
+// --- the report, in a process of its own on a pseudo-terminal ---------------------------
+
+// Runs in the child: the program's start of a report, then one line of results on fd 3.
+int report_child(const fs::path& dir) {
+  fs::current_path(dir);
+  TerminalConsole console;
+  SystemClock clock;
+  Screen screen(console, clock);
+  install_screen(&screen);
+  for (FileId id : {FileId::PHONE, FileId::SPECFILE}) {
+    if (data_file(id).open(dir) != 0) fail("cannot open a data file");
+  }
+  data_file(FileId::SPECFILE).get(SPC::kSettingsRecord);
+  const auto say = [](const std::string& line) { (void)!::write(3, line.data(), line.size()); };
+  say("ready\n");
+  const std::int64_t start = monotonic_ns();
+  const ReportOutcome outcome = run_report_on_file(kPhoneListingReport);
+  const std::int64_t end = monotonic_ns();
+  say(std::to_string(end - start) + " " + std::to_string(static_cast<int>(outcome)) + " " +
+      std::to_string(end) + "\n");
+  close_all_data_files();
+  install_screen(nullptr);
+  return 0;
+}
+
+double cpu_seconds(const rusage& usage) {
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct ReportRun {
+  double seconds = 0;
+  double cpu = 0;  // of the whole process
+  ReportOutcome outcome = ReportOutcome::kGaveUp;
+  double peak_mib = 0;
+  double stop_ms = -1;  // from Ctrl-Esc typed to the report's return
 };
+
+// Starts this program again as the report child on a fresh pseudo-terminal, reads the
+// terminal's output away as it comes, and with `stop_after_ms` >= 0 types Ctrl-\ (the
+// stand-in for Ctrl-Esc) that long after the report has started.
+ReportRun run_report_child(const fs::path& dir, int stop_after_ms) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("no pseudo-terminal");
+  const winsize size{25, 80, 0, 0};
+  ::ioctl(master, TIOCSWINSZ, &size);
+  const std::string slave_name = ::ptsname(master);
+  int results[2];
+  if (::pipe2(results, O_CLOEXEC) != 0) fail("pipe");
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int slave = ::open(slave_name.c_str(), O_RDWR);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(results[1], 3);
+    const std::string directory = dir.string();
+    ::execl("/proc/self/exe", "report_bench", "--report-child", directory.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(results[1]);
+
+  ReportRun run;
+  std::string said;
+  std::int64_t started = 0, typed = 0;
+  for (;;) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {results[0], POLLIN, 0}};
+    int wait = -1;
+    if (started != 0 && typed == 0 && stop_after_ms >= 0) {
+      const std::int64_t due = started + stop_after_ms * 1'000'000LL;
+      wait = static_cast<int>(std::max<std::int64_t>(due - monotonic_ns(), 0) / 1'000'000);
+    }
+    ::poll(fds, 2, wait);
+    char bytes[65536];
+    if (fds[0].revents & POLLIN) (void)!::read(master, bytes, sizeof bytes);
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      const ssize_t n = ::read(results[0], bytes, sizeof bytes);
+      if (n <= 0) break;
+      said.append(bytes, static_cast<std::size_t>(n));
+      if (started == 0 && said.find("ready\n") != std::string::npos) started = monotonic_ns();
+    }
+    if (started != 0 && typed == 0 && stop_after_ms >= 0 &&
+        monotonic_ns() >= started + stop_after_ms * 1'000'000LL) {
+      (void)!::write(master, "\x1c", 1);
+      typed = monotonic_ns();
+    }
+  }
+  // What the terminal still has to say after the report, until the child is gone.
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+    pollfd drain{master, POLLIN, 0};
+    char bytes[65536];
+    if (::poll(&drain, 1, 10) > 0) (void)!::read(master, bytes, sizeof bytes);
+  }
+  ::close(results[0]);
+  ::close(master);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the report child failed");
+
+  std::istringstream line(said.substr(said.find("ready\n") + 6));
+  std::int64_t elapsed_ns = 0, returned_ns = 0;
+  int outcome = 0;
+  line >> elapsed_ns >> outcome >> returned_ns;
+  run.seconds = static_cast<double>(elapsed_ns) / 1e9;
+  run.outcome = static_cast<ReportOutcome>(outcome);
+  run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.cpu = cpu_seconds(usage);
+  if (typed != 0) run.stop_ms = static_cast<double>(returned_ns - typed) / 1e6;
+  return run;
+}
+
+// --- the sqlite3 program writing the same rows -------------------------------------------
+
+// The detail band of the phone listing in SQL: five lines per entry, fields cut and padded
+// to their widths at their columns.
+std::string listing_sql() {
+  const auto f = [](const char* column, int width) {
+    return "printf('%-" + std::to_string(width) + "." + std::to_string(width) + "s', " + column +
+           ")";
+  };
+  const std::string gap = "'   '";
+  const auto pad = [](int blanks) { return "'" + std::string(blanks, ' ') + "'"; };
+  std::string sql = "SELECT ";
+  sql += gap + " || " + f("NAME", 30) + " || " + pad(16) + " || " + f("PHONE", 14) +
+         " || char(10) || ";
+  sql += gap + " || " + f("ADDRESS1", 30) + " || " + pad(7) + " || " + f("PHONE_D1", 8) +
+         " || ' ' || " + f("PHONE1", 14) + " || char(10) || ";
+  sql += gap + " || " + f("ADDRESS2", 30) + " || " + pad(7) + " || " + f("PHONE_D2", 8) +
+         " || ' ' || " + f("PHONE2", 14) + " || char(10) || ";
+  sql += gap + " || " + f("CITY", 19) + " || ' ' || " + f("STATE", 2) + " || ' ' || " +
+         f("ZIP", 10) + " || '    ' || " + f("PHONE_D3", 8) + " || ' ' || " + f("PHONE3", 14) +
+         " || char(10) || ";
+  sql += gap + " || " + f("NOTE", 60);
+  sql += " FROM records ORDER BY NAME_KEY;";
+  return sql;
+}
+
+// The same rows as sqlite3 writes them most cheaply: its own list form, "|" between fields.
+std::string plain_sql() {
+  return "SELECT NAME, PHONE, ADDRESS1, PHONE_D1, PHONE1, ADDRESS2, PHONE_D2, PHONE2, CITY, STATE,"
+         " ZIP, PHONE_D3, PHONE3, NOTE FROM records ORDER BY NAME_KEY;";
+}
+
+struct SqliteRun {
+  double seconds = 0;
+  double cpu = 0;
+  double peak_mib = 0;
+};
+
+SqliteRun run_sqlite3(const fs::path& dir, const std::string& sql, const char* output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string out = (dir / output).string();
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string db = (dir / "PHONE.DAT").string();
+  const char* argv[] = {"sqlite3", "-batch", "-readonly", db.c_str(), sql.c_str(), nullptr};
+  const std::int64_t start = monotonic_ns();
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    fail("sqlite3 cannot be started (Debian package sqlite3)");
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  const std::int64_t end = monotonic_ns();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("sqlite3 failed");
+  return {static_cast<double>(end - start) / 1e9, cpu_seconds(usage),
+          static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* verdict(bool met) {
+  return met ? "met" : "NOT MET";
+}
 
 }  // namespace
 }  // namespace zt
 
 int main(int argc, char** argv) {
   using namespace zt;
-  const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+  if (argc == 3 && std::string_view(argv[1]) == "--report-child") return report_child(argv[2]);
+  const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1'000'000;
   char pattern[] = "/tmp/zt-report-bench-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(pattern);
-  std::filesystem::current_path(dir);
-  std::ofstream("PORTS.MAP") << "LPT1 file LPT1.PRN\n";
+  const fs::path dir = ::mkdtemp(pattern);
 
-  FakeClock clock{day_number(2026, 3, 15), 1};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  install_screen(&screen);
-  TableData data(entries);
-  PrintingService printing;
-  ReportContext context{screen, printing, data};
+  // Built by a process of its own: the peak memory of the children measured below counts the
+  // memory of the process they were started from, which so stays small.
+  if (const pid_t builder = ::fork(); builder == 0) {
+    build_files(dir, entries);
+    ::_exit(0);
+  } else {
+    int status = 0;
+    ::waitpid(builder, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the files could not be built");
+  }
+  // Best of three each (times as seen by the clock on the wall, and the processes' own CPU
+  // time), taken in turns, so that both find the file in the page cache alike.
+  ReportRun report;
+  SqliteRun plain, formatted;
+  report.seconds = plain.seconds = formatted.seconds = 1e9;
+  report.cpu = plain.cpu = formatted.cpu = 1e9;
+  const auto keep_best = [](SqliteRun& best, const SqliteRun& run) {
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.cpu = std::min(best.cpu, run.cpu);
+    best.peak_mib = std::max(best.peak_mib, run.peak_mib);
+  };
+  for (int round = 0; round < 3; ++round) {
+    const ReportRun r = run_report_child(dir, -1);
+    if (r.outcome != ReportOutcome::kPrinted) fail("the report did not print to its end");
+    report.seconds = std::min(report.seconds, r.seconds);
+    report.cpu = std::min(report.cpu, r.cpu);
+    report.peak_mib = std::max(report.peak_mib, r.peak_mib);
+    keep_best(plain, run_sqlite3(dir, plain_sql(), "PLAIN.TXT"));
+  }
+  // Once: its printf is slow, and this one is there to show the listing's bytes.
+  keep_best(formatted, run_sqlite3(dir, listing_sql(), "LISTING.TXT"));
+  const std::string listing = read_all(dir / "LPT1.PRN");
+  const std::string rows = read_all(dir / "LISTING.TXT");
+  const bool same_rows = !rows.empty() && listing.find(rows) != std::string::npos;
+  const ReportRun stopped = run_report_child(dir, 300);
 
-  const auto start = std::chrono::steady_clock::now();
-  const ReportOutcome outcome = run_report(kPhoneListingReport, context);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const auto bytes = std::filesystem::file_size("LPT1.PRN");
-
-  std::printf("phone listing of %zu entries to a file\n", entries);
-  std::printf("  outcome          %s\n",
-              outcome == ReportOutcome::kPrinted ? "printed" : "NOT printed");
-  std::printf("  time             %.3f s (goal 1 s: %.1f%% of it)\n", seconds, seconds * 100.0);
-  std::printf("  bytes            %ju (%.1f MB/s)\n", static_cast<std::uintmax_t>(bytes),
-              static_cast<double>(bytes) / seconds / 1e6);
-  std::printf("  writes           %zu (%.0f bytes each; a write per field would be %zu)\n",
-              printing.writes(),
-              static_cast<double>(bytes) / static_cast<double>(printing.writes()), entries * 14);
-  std::printf("  per entry        %.2f us\n", seconds * 1e6 / static_cast<double>(entries));
-  install_screen(nullptr);
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dir);
-  return outcome == ReportOutcome::kPrinted ? 0 : 1;
+  const double ratio = report.seconds / plain.seconds;
+  std::printf("phone listing of %zu entries from PHONE.DAT to a file port\n", entries);
+  std::printf(
+      "  report           %.3f s (records read, keyboard checked, listing written;"
+      " cpu %.3f s)\n",
+      report.seconds, report.cpu);
+  std::printf("  sqlite3          %.3f s (the same rows to a file in its list form; cpu %.3f s)\n",
+              plain.seconds, plain.cpu);
+  std::printf("  ratio            %.2fx (goal: within %.2fx, %s; cpu %.2fx)\n", ratio, kRatioGoal,
+              verdict(ratio <= kRatioGoal), report.cpu / plain.cpu);
+  std::printf("  sqlite3 printf   %.3f s (the listing itself, %s; %.2fx of it)\n",
+              formatted.seconds, same_rows ? "byte for byte" : "NOT THE SAME",
+              report.seconds / formatted.seconds);
+  std::printf("  peak memory      %.1f MiB (goal: under %.0f MiB, %s; sqlite3 %.1f MiB)\n",
+              report.peak_mib, kMemoryGoalMiB, verdict(report.peak_mib < kMemoryGoalMiB),
+              plain.peak_mib);
+  std::printf("  bytes            %zu (%.1f MB/s)\n", listing.size(),
+              static_cast<double>(listing.size()) / report.seconds / 1e6);
+  if (stopped.outcome == ReportOutcome::kStopped) {
+    std::printf(
+        "  Ctrl-Esc         stopped %.1f ms after it was typed (goal: within %.0f ms, %s)\n",
+        stopped.stop_ms, kStopGoalMs, verdict(stopped.stop_ms <= kStopGoalMs));
+  } else {
+    std::printf("  Ctrl-Esc         the report ended before the key came (make it larger)\n");
+  }
+  if (std::getenv("ZT_BENCH_KEEP") == nullptr)
+    fs::remove_all(dir);
+  else
+    std::printf("  kept             %s\n", dir.c_str());
+  return same_rows ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
 #include "services/keys.h"
+#include "services/message_window.h"
 #include "services/record_file.h"
 #include "services/stop_message.h"
 #include "utilities/distances.h"
@@ -119,7 +120,8 @@ bool credit_saved_with_flight(std::int16_t action, FileId* other) {
 void after_flight_written(std::int16_t action, int error) {
   if (error != 0 || action == 3) return;
   if (credit.nothing_to_credit()) {
-    stop_message(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
+    // The flight is saved: a notice, not a write error that may end the program.
+    message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
   if (credit.read_error() != 0) stop_message(record_error_text(credit.read_error()));

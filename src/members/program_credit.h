@@ -41,7 +41,7 @@ class ProgramCredit {
   bool credit_due() const { return due_; }
   // "Y" was answered but there was no programme to credit.
   bool nothing_to_credit() const { return nothing_to_credit_; }
-  // For the stop message when nothing could be credited.
+  // For the notice when nothing could be credited.
   static std::string nothing_credited_message(std::string_view airline);
 
  private:

@@ -7,7 +7,7 @@
 
 #include "services/day_number.h"
 #include "services/screen.h"
-#include "services/stop_message.h"
+#include "services/message_window.h"
 
 namespace zt::rec {
 
@@ -127,9 +127,11 @@ void note(FileId id, int code, bool read) {
   any_met = true;
 }
 
-// Each line a notice of its own until the screen service offers one window of several lines.
+// A notice, not a stop: the run goes on, and the next start repairs what can be repaired.
 void show_notice(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) stop_message(line);
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  message_window(text);
 }
 
 }  // namespace

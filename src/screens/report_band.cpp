@@ -64,9 +64,8 @@ void place_field(std::string& out, std::size_t at, const BandField& f, int width
 
 }  // namespace
 
-void render_band(const Band& band, BandSource& source, const PrintingMoment& moment,
-                 std::string& out) {
-  // Line starts within `out`; a band has a handful of lines.
+BandLayout::BandLayout(const Band& band) {
+  // Line starts within the band; a band has a handful of lines.
   constexpr std::size_t kMaxLines = 32;
   std::size_t starts[kMaxLines];
   std::size_t lengths[kMaxLines];
@@ -79,10 +78,10 @@ void render_band(const Band& band, BandSource& source, const PrintingMoment& mom
           length = std::max(length, f.col - 1 + field_width(f));
       }
     }
-    starts[i] = out.size();
+    starts[i] = blank_.size();
     lengths[i] = static_cast<std::size_t>(length);
-    out.append(lengths[i], ' ');
-    out.append(band.lines[i].end);
+    blank_.append(lengths[i], ' ');
+    blank_.append(band.lines[i].end);
   }
   for (const BandField& f : band.fields) {
     if (f.line < 1 || f.line > static_cast<int>(lines) || f.col < 1) continue;
@@ -91,9 +90,21 @@ void render_band(const Band& band, BandSource& source, const PrintingMoment& mom
     // A field is cut at its line's length, so a line never grows past what the band says.
     const int room = static_cast<int>(lengths[line]) - static_cast<int>(col);
     const int width = std::min(field_width(f), room);
-    if (width <= 0) continue;
-    place_field(out, starts[line] + col, f, width, source, moment);
+    if (width > 0) placements_.push_back({starts[line] + col, width, &f});
   }
+}
+
+void BandLayout::render(BandSource& source, const PrintingMoment& moment, std::string& out) const {
+  const std::size_t base = out.size();
+  out.append(blank_);
+  for (const Placement& p : placements_) {
+    place_field(out, base + p.at, *p.field, p.width, source, moment);
+  }
+}
+
+void render_band(const Band& band, BandSource& source, const PrintingMoment& moment,
+                 std::string& out) {
+  BandLayout(band).render(source, moment, out);
 }
 
 }  // namespace zt

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/field_ref.h"
 
@@ -93,6 +94,25 @@ struct PrintingMoment {
   std::string time;  // 5 characters
   std::string date;  // 10 characters
   int page = 0;
+};
+
+// A band laid out once: its blank lines with their ends, and where each field goes (cut at
+// its line's length). Printing it copies the blank lines and writes the fields over them, so
+// that a report's detail band costs no layout work per record.
+class BandLayout {
+ public:
+  explicit BandLayout(const Band& band);
+  // Appends the band's bytes to `out`.
+  void render(BandSource& source, const PrintingMoment& moment, std::string& out) const;
+
+ private:
+  struct Placement {
+    std::size_t at;  // from the start of the band's bytes
+    int width;
+    const BandField* field;
+  };
+  std::string blank_;
+  std::vector<Placement> placements_;
 };
 
 // Appends the band's bytes to `out`.

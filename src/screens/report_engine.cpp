@@ -9,25 +9,80 @@
 #include "services/clock.h"
 #include "services/day_number.h"
 #include "services/keys.h"
+#include "services/message_window.h"
+#include "services/monotonic_clock.h"
 #include "services/printer_status.h"
-#include "services/stop_message.h"
 
 namespace zt {
 namespace {
 
-// Malformed port map lines are told once per run each, not at every report.
+// What is wrong with the port map is told in one message, once per run for as long as the
+// map stays as it is, not at every report.
 void report_port_map_problems(Screen& screen) {
   static std::set<std::string> told;
-  for (const PortMapProblem& problem : load_port_map().problems) {
-    const std::string text = problem.describe();
-    if (told.insert(text).second) stop_message(screen, text);
-  }
+  const std::string message = describe_port_map_problems(load_port_map());
+  if (!message.empty() && told.insert(message).second) message_window(screen, message);
 }
+
+constexpr std::uint8_t kNoteColours = 0x70;  // black on light grey, as the rebuild notice
+// The keyboard is read at most this often while records print, so that a report costs no
+// system calls per record; Ctrl-Esc still stops it at once to the eye.
+constexpr std::int64_t kKeyboardCheckMs = 5;
+constexpr std::int64_t kRestampMs = 1000;
+
+// The report's keyboard check: a Ctrl-Esc among the keys typed so far stops the report. The
+// other keys are kept, in order, for the screens after the report: dropping them would lose
+// what was typed ahead (the menu keys of the next choice, the Enter of a message). The
+// printing service asks it too while it waits on a slow destination; there only a Ctrl-Esc
+// typed since the last look counts.
+class KeyboardWatch : public PrintingWatch {
+ public:
+  KeyboardWatch(Screen& screen, MonotonicClock& clock) : screen_(screen), clock_(clock) {}
+
+  bool stop_requested() override {
+    const bool stop = screen_.take_typed_key(key::kCtrlEsc);
+    if (stop) stopped_ = true;
+    last_check_ = clock_.now_ms();
+    return stop;
+  }
+  // After a record, at `now` on the clock: looks at the keyboard when it has not for
+  // kKeyboardCheckMs (and at the first record). Whether the report is to stop.
+  bool now_and_then(std::int64_t now) {
+    if (!stopped_ && (last_check_ < 0 || now - last_check_ >= kKeyboardCheckMs)) stop_requested();
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  Screen& screen_;
+  MonotonicClock& clock_;
+  std::int64_t last_check_ = -1;
+  bool stopped_ = false;
+};
+
+// The printing service asks the report's keyboard only while that report runs.
+class WatchWhileRunning {
+ public:
+  WatchWhileRunning(PrintingService& printing, PrintingWatch& watch) : printing_(printing) {
+    printing_.set_watch(&watch);
+  }
+  ~WatchWhileRunning() { printing_.set_watch(nullptr); }
+  WatchWhileRunning(const WatchWhileRunning&) = delete;
+  WatchWhileRunning& operator=(const WatchWhileRunning&) = delete;
+
+ private:
+  PrintingService& printing_;
+};
 
 class ReportRun {
  public:
   ReportRun(const ReportSpec& spec, ReportContext& context)
-      : spec_(spec), screen_(context.screen), printing_(context.printing), data_(context.data) {}
+      : spec_(spec),
+        screen_(context.screen),
+        printing_(context.printing),
+        data_(context.data),
+        keyboard_(context.screen, context.printing.clock()),
+        detail_(spec.detail) {}
 
   ReportOutcome run() {
     report_port_map_problems(screen_);
@@ -42,16 +97,20 @@ class ReportRun {
     saved_position_ = data_.position();
     saved_buffer_ = data_.save_buffer();
     data_.clear_to_lowest();
+    const WatchWhileRunning watched(printing_, keyboard_);
     // 4. The reset: a one-band report of a carriage return on the main report's device.
     printing_.open(spec_.names_device ? std::string_view(RPT_DEVICE) : std::string_view(), port_,
                    "");
+    screen_.show_note("Printing to " + printing_.destination_text() + "   Ctrl-Esc stops it",
+                      kNoteColours, false);
+    screen_.present();
     printing_.print("\r");
     printing_.close("\r");
     // 5.
     data_.start(spec_.key);
     bool done = !read_on();
     // 6-8.
-    stamp_moment();
+    stamp_moment(printing_.clock().now_ms());
     if (spec_.names_device && !RPT_DEVICE.starts_with("+")) {
       RPT_DEVICE.insert(0, "+");
       marked_device_ = true;
@@ -66,10 +125,11 @@ class ReportRun {
     while (!done) {
       last_printed = data_.position();
       if (spec_.before_detail) spec_.before_detail(data_);
-      print(spec_.detail);
-      if (stopped_by_keyboard()) return stop();
+      print(detail_);
+      const std::int64_t now = printing_.clock().now_ms();
+      if (keyboard_.now_and_then(now)) return stop();
       done = !read_on();
-      stamp_moment();
+      stamp_moment(now);
       if (breaks && !done && std::string(data_.text(spec_.break_field)) != group_value_) {
         end_group(last_printed);
         start_group();
@@ -78,9 +138,9 @@ class ReportRun {
     // 10.
     if (breaks) end_group(last_printed);
     print(spec_.closing);
-    if (stopped_by_keyboard()) return stop();
+    if (keyboard_.stopped() || keyboard_.stop_requested()) return stop();
     finish();
-    return ReportOutcome::kPrinted;
+    return keyboard_.stopped() ? ReportOutcome::kStopped : ReportOutcome::kPrinted;
   }
 
  private:
@@ -92,7 +152,11 @@ class ReportRun {
     return false;
   }
 
-  void stamp_moment() {
+  // The time and date show hours and minutes: reading and formatting them again for every
+  // record would cost a sixth of a large report, so they are read again once a second.
+  void stamp_moment(std::int64_t now) {
+    if (stamped_at_ >= 0 && now - stamped_at_ < kRestampMs) return;
+    stamped_at_ = now;
     Clock& clock = screen_.clock();
     moment_.time = format_time_hhmm(clock.time_of_day());
     moment_.date = format_date(clock.today(), DateForm::kLongYear);
@@ -105,10 +169,11 @@ class ReportRun {
     return text;
   }
 
-  void print(const Band& band) {
+  void print(const Band& band) { print(BandLayout(band)); }
+  void print(const BandLayout& band) {
     band_text_.clear();
     moment_.page = RPT_PAGE;
-    render_band(band, data_, moment_, band_text_);
+    band.render(data_, moment_, band_text_);
     printing_.print(band_text_);
     count();
   }
@@ -132,16 +197,6 @@ class ReportRun {
     if (next_group != 0 && last_printed != 0) data_.reread(next_group);
   }
 
-  // Takes every waiting key; Ctrl-Esc among them stops the report, the others are dropped.
-  bool stopped_by_keyboard() {
-    bool stop = false;
-    while (screen_.waiting_key() != key::kNone) {
-      if (screen_.wait_key() == key::kCtrlEsc) stop = true;
-      if (stop) break;
-    }
-    return stop;
-  }
-
   ReportOutcome stop() {
     finish();
     return ReportOutcome::kStopped;
@@ -155,7 +210,17 @@ class ReportRun {
     printing_.close(footer);
     count();
     data_.restore_buffer(saved_buffer_, saved_position_);
-    if (!printing_.finish()) stop_message(screen_, "Printing failed: " + printing_.error());
+    // Ending the job may wait on the destination (a spooler that has still to end), with the
+    // note still telling that Ctrl-Esc stops it.
+    const bool printed = printing_.finish();
+    if (!printed) {
+      screen_.clear_note();
+      message_window(screen_, "Printing failed: " + printing_.error());
+      return;
+    }
+    const std::string to = printing_.destination_text();
+    screen_.show_note(keyboard_.stopped() ? "Stopped printing to " + to : "Printed to " + to,
+                      kNoteColours, true);
   }
 
   const ReportSpec& spec_;
@@ -166,7 +231,10 @@ class ReportRun {
   std::int32_t saved_position_ = 0;
   std::string saved_buffer_;
   bool marked_device_ = false;
+  KeyboardWatch keyboard_;
+  const BandLayout detail_;  // laid out once: it prints for every record
   PrintingMoment moment_;
+  std::int64_t stamped_at_ = -1;
   std::string group_value_;
   std::string band_text_;
 };

@@ -10,8 +10,10 @@
 
 namespace zt {
 
+RecordReportData::RecordReportData(FileId file) : file_(file), buffer_(record_buffer(file)) {}
+
 std::string_view RecordReportData::text(const FieldRef& field) {
-  RecordBuffer& buffer = record_buffer(field.file);
+  RecordBuffer& buffer = field.file == file_ ? buffer_ : record_buffer(field.file);
   if (field.type == FieldType::kText || field.type == FieldType::kDateText) {
     // Text fields are stored as their printed bytes: no copy for the listing's bulk.
     const auto bytes = buffer.bytes().subspan(field.offset, field.width);

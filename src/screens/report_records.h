@@ -3,13 +3,14 @@
 #pragma once
 
 #include "data/field_ref.h"
+#include "data/record_buffer.h"
 #include "screens/report_engine.h"
 
 namespace zt {
 
 class RecordReportData : public ReportData {
  public:
-  explicit RecordReportData(FileId file) : file_(file) {}
+  explicit RecordReportData(FileId file);
 
   std::string_view text(const FieldRef& field) override;
   double number(const FieldRef& field) override;
@@ -25,6 +26,7 @@ class RecordReportData : public ReportData {
 
  private:
   FileId file_;
+  RecordBuffer& buffer_;  // the report file's, asked for at every field printed
   KeyRef key_;
   std::string scratch_;
 };

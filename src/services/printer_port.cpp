@@ -2,8 +2,13 @@
 // output goes.
 #include "services/printer_port.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace zt {
@@ -129,11 +134,78 @@ PortMap parse_port_map(std::string_view text) {
 }
 
 PortMap load_port_map(const std::string& directory) {
-  std::ifstream in(directory + "/" + std::string(kPortMapFile), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_port_map(text.str());
+  const std::string path = directory + "/" + std::string(kPortMapFile);
+  PortMap unread;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) unread.unread = std::strerror(errno);
+    return unread;
+  }
+  struct stat status {};
+  std::string text;
+  if (::fstat(fd, &status) != 0) {
+    unread.unread = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    unread.unread = "not a regular file";
+  } else if (static_cast<std::size_t>(status.st_size) > kPortMapLimit) {
+    unread.unread = "larger than 64 KB";
+  } else {
+    // Read one byte past the limit, so that a file growing meanwhile is caught as well.
+    text.resize(kPortMapLimit + 1);
+    std::size_t have = 0;
+    while (have < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) unread.unread = std::strerror(errno);
+      if (n <= 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+    text.resize(have);
+    if (have > kPortMapLimit) unread.unread = "larger than 64 KB";
+  }
+  ::close(fd);
+  if (!unread.unread.empty()) return unread;
+  return parse_port_map(text);
+}
+
+std::string describe_port_map_problems(const PortMap& map) {
+  const std::string name(kPortMapFile);
+  if (!map.unread.empty()) return name + " is ignored: " + map.unread;
+  if (map.problems.empty()) return {};
+
+  // The numbers, neighbours joined into ranges, cut when they would fill the window.
+  constexpr std::size_t kListLimit = 280;
+  constexpr std::size_t kReasonsShown = 8;
+  std::string list;
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < map.problems.size();) {
+    std::size_t last = i;
+    while (last + 1 < map.problems.size() &&
+           map.problems[last + 1].line == map.problems[last].line + 1)
+      ++last;
+    std::string range = std::to_string(map.problems[i].line);
+    if (last > i) range += "-" + std::to_string(map.problems[last].line);
+    if (!list.empty() && list.size() + range.size() > kListLimit) break;
+    list += (list.empty() ? "" : ", ") + range;
+    named = last + 1;
+    i = last + 1;
+  }
+  const std::size_t total = map.problems.size();
+  std::string message = name + (total == 1 ? " line " : " lines ") + list;
+  if (named < total) message += " and " + std::to_string(total - named) + " more";
+  message += total == 1 ? " is ignored:" : " are ignored:";
+  for (std::size_t i = 0; i < total && i < kReasonsShown; ++i) {
+    message += "\nline " + std::to_string(map.problems[i].line) + ": " + map.problems[i].reason;
+  }
+  if (total > kReasonsShown)
+    message += "\n(and " + std::to_string(total - kReasonsShown) + " more)";
+  return message;
+}
+
+std::string PortDestination::describe() const {
+  std::string text = path;
+  for (const std::string& arg : args) text += " " + arg;
+  return text;
 }
 
 PortDestination default_destination(const PortName& port) {

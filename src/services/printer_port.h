@@ -7,6 +7,8 @@
 //   LPT3 spool /usr/bin/lp -d office    a spooler run without a shell: absolute program path,
 //                                       then its arguments; the listing goes to its stdin
 // A line that does not read exactly like that is reported and ignored, never guessed at.
+// The map is read only when it is a regular file of at most kPortMapLimit bytes; anything
+// else there (a FIFO, a device, a huge file) is reported and the whole map ignored.
 // A port without a line goes to /dev/lp0-/dev/lp2 (LPT1-LPT3) or /dev/ttyS0-/dev/ttyS3 (COM1-COM4).
 #pragma once
 
@@ -19,6 +21,7 @@
 namespace zt {
 
 inline constexpr std::string_view kPortMapFile = "PORTS.MAP";
+inline constexpr std::size_t kPortMapLimit = 64 * 1024;
 
 enum class PortFamily { kParallel, kSerial };
 
@@ -43,6 +46,8 @@ struct PortDestination {
   std::string path;               // the file, the device node, or the spooler program
   std::vector<std::string> args;  // spooler arguments after the program
   bool operator==(const PortDestination&) const = default;
+  // Where the output goes, as the map gives it: the file, the device, or the command line.
+  std::string describe() const;
 };
 
 // One map line that was ignored, with why.
@@ -56,11 +61,18 @@ struct PortMapProblem {
 struct PortMap {
   std::map<std::string, PortDestination> ports;  // by canonical port text
   std::vector<PortMapProblem> problems;
+  // Why the file as a whole was not read ("not a regular file"); "" when it was or is missing.
+  std::string unread;
 };
 
 PortMap parse_port_map(std::string_view text);
-// Reads kPortMapFile in `directory`; a missing file is an empty map without problems.
+// Reads kPortMapFile in `directory`; a missing file is an empty map without problems. The open
+// never blocks (a FIFO without a writer, a device).
 PortMap load_port_map(const std::string& directory = ".");
+
+// One message naming every problem of the map for the message window: the ignored lines by
+// number (ranges of neighbours joined), then the reasons of the first ones; "" for none.
+std::string describe_port_map_problems(const PortMap& map);
 
 PortDestination default_destination(const PortName& port);
 // The map's line for the port, else its default device.

@@ -287,7 +287,10 @@ int RecordFile::open(const std::filesystem::path& directory) {
   // Reads from now on go through a memory map: a seek into a large file then costs no system
   // calls for the pages it touches (writes still go through the journal as ever). The map is
   // made at the first read after this, so a file that is opened and never read costs none.
-  rc = impl.connection.exec("PRAGMA mmap_size = 1073741824");
+  // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
+  // makes a report over a large file hold as much memory as it read; past the map, pages come
+  // through the connection's page cache.
+  rc = impl.connection.exec("PRAGMA mmap_size = 33554432");
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
   impl.step_statements.assign(layout.keys.size() + 1, {});
   impl.statements_ready = false;

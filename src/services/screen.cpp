@@ -175,34 +175,68 @@ void Screen::close_window() {
   colours_ = saved.colours;
 }
 
+void Screen::present() {
+  if (note_.empty()) return console_.present(image_);
+  ScreenImage shown = image_;
+  for (int col = 0; col < ScreenImage::kCols; ++col) {
+    shown.at(ScreenImage::kRows - 1, col) = {static_cast<std::uint8_t>(note_[col]), note_attr_};
+  }
+  console_.present(shown);
+}
+
+void Screen::show_note(std::string_view text, std::uint8_t attr, bool until_next_key) {
+  text = text.substr(0, ScreenImage::kCols);
+  note_.assign((ScreenImage::kCols - text.size()) / 2, ' ');
+  note_ += text;
+  note_.resize(ScreenImage::kCols, ' ');
+  note_attr_ = attr;
+  note_until_key_ = until_next_key;
+}
+
+int Screen::next_key(int hundredths) {
+  int code = key::kNone;
+  if (!read_ahead_.empty()) {
+    code = read_ahead_.front();
+    read_ahead_.pop_front();
+  } else {
+    code = console_.read_key(hundredths);
+  }
+  if (code != key::kNone && note_until_key_) note_.clear();
+  return code;
+}
+
 int Screen::wait_key() {
   present();
-  if (pending_key_ != key::kNone) {
-    last_key_ = std::exchange(pending_key_, key::kNone);
-  } else {
-    last_key_ = console_.read_key(-1);
-  }
+  last_key_ = next_key(-1);
   return last_key_;
 }
 
 int Screen::wait_key(int hundredths) {
   present();
-  int code = std::exchange(pending_key_, key::kNone);
-  if (code == key::kNone) code = console_.read_key(hundredths);
+  const int code = next_key(hundredths);
   if (code != key::kNone) last_key_ = code;
   return code;
 }
 
 int Screen::wait_for_typing(int hundredths) {
-  if (pending_key_ == key::kNone) {
+  if (read_ahead_.empty()) {
     present();
-    pending_key_ = console_.read_key(hundredths);
+    const int code = next_key(hundredths);
+    if (code != key::kNone) read_ahead_.push_back(code);
   }
-  return pending_key_;
+  return read_ahead_.empty() ? key::kNone : read_ahead_.front();
 }
 
 int Screen::waiting_key() {
-  return pending_key_ != key::kNone ? pending_key_ : console_.peek_key();
+  return !read_ahead_.empty() ? read_ahead_.front() : console_.peek_key();
+}
+
+bool Screen::take_typed_key(int code) {
+  while (console_.peek_key() != key::kNone) read_ahead_.push_back(console_.read_key(-1));
+  const auto found = std::find(read_ahead_.begin(), read_ahead_.end(), code);
+  if (found == read_ahead_.end()) return false;
+  read_ahead_.erase(found);
+  return true;
 }
 
 }  // namespace zt

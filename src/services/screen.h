@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,11 +87,15 @@ class Screen {
   int screen_col(int col) const { return window().col + col - 1; }
 
   // Keyboard and bell. Every wait first shows the image on the console.
-  void present() { console_.present(image_); }
+  void present();
   int wait_key();                // waits for one key; it becomes last_key()
   int wait_key(int hundredths);  // as wait_key(), or key::kNone after the time-out
   // The key waiting to be read, key::kNone (0) when none; never waits.
   int waiting_key();
+  // Reads every key typed so far into the screen's own queue and takes the first `code` among
+  // them, if any; the others stay, in order, for the next waits. Never waits. (A report looks
+  // for Ctrl-Esc this way without losing what was typed ahead of it.)
+  bool take_typed_key(int code);
   // Waits until a key is typed or `hundredths` pass, without taking the key: it is the next one
   // wait_key() returns. Returns that key, or key::kNone after the time-out (type-ahead pauses).
   int wait_for_typing(int hundredths);
@@ -98,6 +103,12 @@ class Screen {
   void beep() { console_.beep(); }
   // See Console::set_paste_limit(); the field service sets it for the field that waits.
   void set_paste_limit(int characters) { console_.set_paste_limit(characters); }
+
+  // A note across the bottom row ("Printed to LPT1 (LPT1.PRN)"), centred in `attr` and drawn
+  // over the screen at every present without touching the image beneath it. It stays until
+  // cleared, or, with `until_next_key`, until a key is read; the key goes on to its procedure.
+  void show_note(std::string_view text, std::uint8_t attr, bool until_next_key);
+  void clear_note() { note_.clear(); }
 
  private:
   struct SavedWindow {
@@ -117,8 +128,14 @@ class Screen {
   ScreenImage image_{};
   std::vector<SavedWindow> windows_;
   std::uint8_t colours_ = 0x07;
+  // The next key: the first of those read ahead, else one from the console.
+  int next_key(int hundredths);
+
   int last_key_ = 0;
-  int pending_key_ = 0;  // a key wait_for_typing() read ahead
+  std::deque<int> read_ahead_;  // keys read from the console and not yet handed on
+  std::string note_;            // the bottom row as shown over the image; empty for none
+  std::uint8_t note_attr_ = 0;
+  bool note_until_key_ = false;
 };
 
 // The screen service of the run, installed at start-up (tests install one over a headless

@@ -51,8 +51,21 @@ constexpr std::string_view kRestore =
     "\x1b[?25h"
     "\x1b[?1049l";  // leave the alternate screen last, so the user's screen comes back clean
 
-constexpr int kTerminateSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default ends the program: the terminal is given back and the files are
+// closed, then the program ends by the signal. The real-time signals are added at run time.
+constexpr int kTerminateSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,
+                                     SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                     SIGPOLL, SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// Ignored for the run: a write past the file-size limit fails with EFBIG, which the form that
+// wrote reports; a reader gone from a pipe is a write error (a spooler that quit early).
+constexpr int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
+
+template <class Visit>
+void for_each_terminate_signal(Visit visit) {
+  for (int s : kTerminateSignals) visit(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) visit(s);
+}
 
 // State shared with the signal handlers.
 int g_in_fd = STDIN_FILENO;
@@ -158,9 +171,8 @@ void install(int signal_number, void (*handler)(int), int flags) {
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   // The handlers that change the terminal never run inside one another.
-  for (int s : {SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    sigaddset(&action.sa_mask, s);
-  }
+  for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&action.sa_mask, s);
+  for_each_terminate_signal([&](int s) { sigaddset(&action.sa_mask, s); });
   ::sigaction(signal_number, &action, nullptr);
 }
 
@@ -255,8 +267,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
     std::atexit(restore_at_exit);
     exit_hook_registered = true;
   }
-  for (int s : kTerminateSignals) install(s, on_terminate, SA_RESTART);
+  for_each_terminate_signal([](int s) { install(s, on_terminate, SA_RESTART); });
   for (int s : kCrashSignals) install(s, on_crash, SA_RESETHAND);
+  for (int s : kIgnoredSignals) ::signal(s, SIG_IGN);
   install(SIGTSTP, on_stop, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
   install(SIGWINCH, on_resize, SA_RESTART);
@@ -266,8 +279,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  for (int s : kTerminateSignals) ::signal(s, SIG_DFL);
+  for_each_terminate_signal([](int s) { ::signal(s, SIG_DFL); });
   for (int s : kCrashSignals) ::signal(s, SIG_DFL);
+  for (int s : kIgnoredSignals) ::signal(s, SIG_DFL);
   for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) ::signal(s, SIG_DFL);
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);

@@ -31,9 +31,10 @@ class TerminalConsole : public Console {
   // Gives the terminal back now (also done by the destructor and at exit); idempotent.
   void restore();
 
-  // Called once when the run is ended from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, or the
-  // terminal going away), after the terminal is restored and before the process exits;
-  // the application closes its data files here.
+  // Called once when the run is ended from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1
+  // and every other signal whose default ends a program, or the terminal going away), after
+  // the terminal is restored and before the process exits; the application closes its data
+  // files here. SIGXFSZ and SIGPIPE are ignored while the console lives: the write fails.
   static void set_shutdown_hook(std::function<void()> hook);
 
  private:

@@ -181,17 +181,27 @@ TEST_F(TravelLog, AnUnrelatedProgrammeInTheBufferIsNeverCredited) {
   const std::uint32_t united = add_program({.name = "United", .balance = 5'000});
   ASSERT_TRUE(rec::get_by_pointer(FileId::FFCLUBS, united));  // last read by someone else
   type_flight(s, {"Nowhere Air", "", "1000", "Y"});
-  s.keys({key::kEnter});  // the stop message that says so
+  s.keys({key::kEnter});  // closes the message that says so
   EXPECT_TRUE(log_new_flight(s));
   EXPECT_EQ(balance_of(united), 5'000);
   EXPECT_EQ(rec::file(FileId::LOG).count(), 1);
 }
 
-TEST_F(TravelLog, NothingCreditedIsSaidInTheStopWindow) {
-  Scenario s;
-  type_flight(s, {"Nowhere Air", "", "1000", "Y"});
-  EXPECT_FALSE(log_new_flight(s));
-  EXPECT_TRUE(s.shows("'Saved; no program named Nowhere Air'")) << s.screen_text();
+TEST_F(TravelLog, NothingCreditedIsSaidInAMessageThatEscClosesWithoutEndingTheProgram) {
+  {
+    Scenario s;
+    type_flight(s, {"Nowhere Air", "", "1000", "Y"});
+    EXPECT_FALSE(log_new_flight(s));
+    EXPECT_TRUE(s.shows("Saved; no program named Nowhere Air")) << s.screen_text();
+    EXPECT_TRUE(s.shows("Press Enter or Esc to continue")) << s.screen_text();
+    EXPECT_FALSE(s.shows("Press Esc to quit program")) << s.screen_text();
+  }
+  Scenario again;
+  type_flight(again, {"Nowhere Air", "", "1000", "Y"});
+  again.keys({key::kEsc});  // a reflexive Esc closes the message, and the form returns
+  EXPECT_TRUE(log_new_flight(again));
+  EXPECT_EQ(ACTION, 0);
+  EXPECT_EQ(rec::file(FileId::LOG).count(), 1);
 }
 
 TEST_F(TravelLog, ABalanceThatWouldPassTheLimitIsRefusedUntilTheAnswerIsN) {

@@ -130,20 +130,22 @@ TEST_F(FileErrorsOnScreens, DamageMetByPgDnIsToldAndRebuiltAtTheNextStart) {
     const std::string garbage(static_cast<std::size_t>(index.page_size), '\x01');
     file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
   };
-  Scenario s({.prepare = damaged_phone_book});
-  for (int page = 0; page < kEntries / 16 + 2; ++page) s.keys({key::kPgDn});
-  s.keys({key::kEnter});  // closes the first notice
-  EXPECT_FALSE(s.run(PHONE_MAINT));
-  EXPECT_TRUE(s.shows("'PHONE.DAT will be rebuilt at the next start'")) << s.screen_text();
-  EXPECT_GT(s.beeps(), 0) << "paging keys refused while the notice stands";
-
+  // One notice names the error and the repair; the paging keys after the damage are refused
+  // while it stands, and the run goes on behind it.
   Scenario shown({.prepare = damaged_phone_book});
   for (int page = 0; page < kEntries / 16 + 2; ++page) shown.keys({key::kPgDn});
   EXPECT_FALSE(shown.run(PHONE_MAINT));
-  EXPECT_TRUE(shown.shows("'Error: KEY FILE MUST BE REBUILT Reading PHONE'"))
-      << shown.screen_text();
-  EXPECT_TRUE(shown.shows("Name 10")) << "the entries read before the damage stay listed";
+  EXPECT_TRUE(shown.shows("Error: KEY FILE MUST BE REBUILT Reading PHONE")) << shown.screen_text();
+  EXPECT_TRUE(shown.shows("PHONE.DAT will be rebuilt at the next start")) << shown.screen_text();
+  EXPECT_TRUE(shown.shows("Press Enter or Esc to continue")) << shown.screen_text();
+  EXPECT_GT(shown.beeps(), 0) << "paging keys refused while the notice stands";
 
+  Scenario closed({.prepare = damaged_phone_book});
+  for (int page = 0; page < kEntries / 16 + 2; ++page) closed.keys({key::kPgDn});
+  closed.keys({key::kEsc});  // closes the notice, not the program
+  EXPECT_FALSE(closed.run(PHONE_MAINT));
+  EXPECT_FALSE(closed.shows("will be rebuilt")) << closed.screen_text();
+  EXPECT_TRUE(closed.shows("Name 10")) << "the entries read before the damage stay listed";
   close_data_files();
   EXPECT_EQ(data_file(FileId::PHONE).open(shown.dir()), record_error::kRebuildKeys);
   data_file(FileId::PHONE).close();

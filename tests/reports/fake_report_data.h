@@ -46,6 +46,7 @@ class FakeReportData : public ReportData {
   int rewrites = 0;
   std::string rewrite_error;
   std::function<void()> on_rewrite;  // the printer switched on while the prompt shows
+  std::function<void()> on_next;     // a look at the screen while the report prints
 
   // ReportData
   std::string_view text(const FieldRef& f) override {
@@ -62,6 +63,7 @@ class FakeReportData : public ReportData {
   }
   void start(const KeyRef&) override { cursor_ = 0; }
   bool next() override {
+    if (on_next) on_next();
     if (cursor_ >= records_.size()) return false;
     buffer_ = records_[cursor_++];
     current_ = static_cast<std::int32_t>(cursor_);

@@ -11,6 +11,7 @@
 #include "data/layouts.h"
 #include "printing/temp_directory.h"
 #include "reports/fake_report_data.h"
+#include "reports/report_fixture.h"
 #include "screens/waiting.h"
 #include "screens/work_variables.h"
 #include "services/clock.h"
@@ -21,15 +22,18 @@
 namespace zt {
 namespace {
 
+using test::detail;
 using test::FakeRecord;
 using test::FakeReportData;
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::kDetailFields;
+using test::kDetailLines;
+using test::kDeviceReport;
+using test::kHeader;
+using test::kHeaderFields;
+using test::kHeaderLines;
+using test::kPrinterReport;
+using test::read_all;
+using test::ReportEngineTest;
 
 // --- bands ----------------------------------------------------------------------------
 
@@ -70,66 +74,6 @@ TEST(ReportBand, ZeroShowsAsOneDigitAndBlankFieldsStayBlank) {
 
 // --- the report steps -----------------------------------------------------------------
 
-constexpr BandLine kHeaderLines[] = {{0, "\n\r"}};
-constexpr BandField kHeaderFields[] = {time_of_printing(1, 1), text(1, 7, "LIST"),
-                                       date_of_printing(1, 12)};
-constexpr BandLine kDetailLines[] = {{0, "\n\r"}};
-constexpr BandField kDetailFields[] = {field(1, 2, PHO::NAME, 10), field(1, 13, PHO::ZIP, 5)};
-constexpr BandLine kFooterLines[] = {{0, "\r"}, {0, "\f"}};
-constexpr BandField kFooterFields[] = {page_number(1, 1, "Z9")};
-
-constexpr ReportSpec kDeviceReport{
-    .key = PHO::NAME_KEY,
-    .names_device = true,
-    .header = {kHeaderLines, kHeaderFields},
-    .detail = {kDetailLines, kDetailFields},
-};
-constexpr ReportSpec kPrinterReport{
-    .key = PHO::NAME_KEY,
-    .header = {kHeaderLines, kHeaderFields},
-    .detail = {kDetailLines, kDetailFields},
-    .footer = {kFooterLines, kFooterFields},
-};
-
-const std::string kHeader = "12:30 LIST  3/15/2026\n\r";
-std::string detail(std::string_view name, std::string_view zip) {
-  std::string line = " " + std::string(name) + std::string(10 - name.size(), ' ') + " " +
-                     std::string(zip) + std::string(5 - zip.size(), ' ') + "\n\r";
-  return line;
-}
-
-class ReportEngineTest : public ::testing::Test {
- protected:
-  ReportEngineTest() {
-    install_screen(&screen);
-    std::ofstream("PORTS.MAP") << "LPT1 file LPT1.PRN\n"
-                               << "LPT2 spool " << (dir.path() / "spool.sh").string() << "\n";
-    RPT_DEVICE.clear();
-    ACTION = 0;
-  }
-  ~ReportEngineTest() override { install_screen(nullptr); }
-
-  void add_people(int count) {
-    for (int i = 1; i <= count; ++i) {
-      FakeRecord& r = data.add();
-      FakeReportData::set(r, PHO::NAME, "Person " + std::to_string(i));
-      FakeReportData::set(r, PHO::ZIP, std::to_string(10000 + i));
-    }
-  }
-  ReportOutcome run(const ReportSpec& spec) {
-    ReportContext context{screen, printing, data};
-    return run_report(spec, context);
-  }
-  std::string printed() { return read_all("LPT1.PRN"); }
-
-  TempDirectory dir{/*enter=*/true};
-  FakeClock clock{day_number(2026, 3, 15), 12 * 360000 + 30 * 6000 + 1};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  PrintingService printing;
-  FakeReportData data;
-};
-
 TEST_F(ReportEngineTest, AnEmptyFilePrintsTheHeaderAndTheTwoClosingCarriageReturns) {
   // A report naming the device continues the reset's two carriage returns; one naming none
   // starts its output anew.
@@ -160,15 +104,17 @@ TEST_F(ReportEngineTest, KeysDuringPrinting) {
     ReportOutcome outcome;
     int details;
     bool closing;
+    std::vector<int> kept;  // for the screens after the report, in order
   };
   const Case cases[] = {
-      {"Ctrl-Esc after the first record", {key::kCtrlEsc}, ReportOutcome::kStopped, 1, false},
-      {"another key is swallowed", {'x'}, ReportOutcome::kPrinted, 3, true},
+      {"Ctrl-Esc after the first record", {key::kCtrlEsc}, ReportOutcome::kStopped, 1, false, {}},
+      {"another key waits for after the report", {'x'}, ReportOutcome::kPrinted, 3, true, {'x'}},
       {"Ctrl-Esc behind other keys",
-       {'x', key::kEnter, key::kCtrlEsc},
+       {'x', key::kEnter, key::kCtrlEsc, key::kDown},
        ReportOutcome::kStopped,
        1,
-       false},
+       false,
+       {'x', key::kEnter, key::kDown}},
   };
   add_people(3);
   for (const Case& c : cases) {
@@ -182,6 +128,8 @@ TEST_F(ReportEngineTest, KeysDuringPrinting) {
     expected += " 1\r\f";
     EXPECT_EQ(printed(), expected) << c.what;
     EXPECT_TRUE(console.script_done()) << c.what;
+    for (int k : c.kept) EXPECT_EQ(screen.wait_key(), k) << c.what;
+    EXPECT_EQ(screen.waiting_key(), key::kNone) << c.what;
   }
 }
 
