@@ -41,9 +41,16 @@ std::string padded(FieldRef f, std::string_view value);
 inline double number(FieldRef f) {
   return f.is_numeric() ? buffer(f.file).number(f) : parse_number(text(f)).value_or(0.0);
 }
+// A numeric field's value exactly: its stored units and decimals.
+inline ExactNumber exact(FieldRef f) {
+  return {buffer(f.file).scaled(f), f.type == FieldType::kDecimal ? f.decimals : 0};
+}
+// Stores `value` in a numeric field, rounded half away from zero to the field's decimals;
+// false (the field unchanged) when the field cannot hold it.
+bool set_exact(FieldRef f, ExactNumber value);
 inline void copy(FieldRef from, FieldRef to) {
   if (from.is_numeric() && to.is_numeric())
-    buffer(to.file).set_number(to, number(from));
+    set_exact(to, exact(from));
   else
     set_text(to, text(from));
 }

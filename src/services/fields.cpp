@@ -174,8 +174,10 @@ void FieldSet::load(Field& f) {
           f.buffer = fitted(b.get_text ? b.get_text() : std::string(), f.cols);
           break;
         case PictureKind::kNumber:
-          f.buffer =
-              fitted(format_number(b.get_number ? b.get_number() : 0.0, f.picture.mask), f.cols);
+          f.buffer = fitted(b.get_exact    ? format_exact(b.get_exact(), f.picture.mask)
+                            : b.get_number ? format_number(b.get_number(), f.picture.mask)
+                                           : format_exact({}, f.picture.mask),
+                            f.cols);
           break;
         case PictureKind::kDate:
           f.buffer =
@@ -259,12 +261,17 @@ bool FieldSet::store(Field& f, bool check_required) {
     return true;
   }
   if (f.picture.kind == PictureKind::kNumber) {
-    const std::optional<double> number = parse_number(value);
+    // One rounding for what is shown and what is stored: the typed digits at the mask's places.
+    const std::optional<ExactNumber> number = parse_exact(value, mask_decimals(f.picture.mask));
     if (!number) return false;
     // A figure the mask cannot show would only ever read as stars: refused like a non-number.
-    std::string shown = format_number(*number, f.picture.mask);
+    std::string shown = format_exact(*number, f.picture.mask);
     if (!shown.empty() && shown.find_first_not_of('*') == std::string::npos) return false;
-    if (b.set_number) b.set_number(*number);
+    if (b.set_exact) {
+      if (!b.set_exact(*number)) return false;
+    } else if (b.set_number) {
+      b.set_number(to_double(*number));
+    }
     f.buffer = fitted(shown, f.cols);
     return true;
   }

@@ -38,13 +38,18 @@ enum EntryAttribute : unsigned {
 
 // Where a field's value lives. A text picture, a choice list and a multi-line text use the text
 // pair (texts are code page 437; a stored text is exactly the field's width, blank-padded), a
-// number picture the number pair, a date picture the day-number pair (0 = no date). A missing
-// getter reads as blank / 0; a missing setter drops the value.
+// number picture the exact pair when it is set, else the number pair, a date picture the
+// day-number pair (0 = no date). A missing getter reads as blank / 0; a missing setter drops
+// the value. A typed number reaches the exact setter rounded half away from zero to the
+// picture's decimals, as the field then shows it; the setter returns false when its variable
+// cannot hold the value, and the field refuses it as it refuses a value that is no number.
 struct Binding {
   std::function<std::string()> get_text = {};
   std::function<void(std::string_view)> set_text = {};
   std::function<double()> get_number = {};
   std::function<void(double)> set_number = {};
+  std::function<ExactNumber()> get_exact = {};
+  std::function<bool(ExactNumber)> set_exact = {};
   std::function<std::int32_t()> get_day = {};
   std::function<void(std::int32_t)> set_day = {};
 };

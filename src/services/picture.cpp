@@ -2,6 +2,8 @@
 // and turning what the user typed back into values.
 #include "services/picture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -67,19 +69,12 @@ bool is_digit_place(char c) {
   return c == 'Z' || c == '9' || c == '0';
 }
 
-}  // namespace
-
-std::string format_number(double value, std::string_view mask) {
+// The digits in the mask's places: leading zeros blank up to the first digit a 9 or 0 shows,
+// separators only between shown digits, the sign just before the first shown digit.
+std::string format_digits(const DecimalDigits& digits, bool negative, std::string_view mask) {
   const std::string overflow(mask.size(), '*');
-  if (!std::isfinite(value)) return overflow;
-
   const auto point = mask.find('.');
   const std::size_t whole_end = point == std::string_view::npos ? mask.size() : point;
-  int decimals = 0;
-  for (std::size_t i = whole_end; i < mask.size(); ++i) decimals += is_digit_place(mask[i]);
-
-  const DecimalDigits digits = round_to_decimals(std::fabs(value), decimals);
-  const bool negative = value < 0 && !digits.is_zero();
 
   std::string out(mask);
   // Integer places from the right: digits of the value, then zeros that only a 9 or 0 shows.
@@ -111,6 +106,120 @@ std::string format_number(double value, std::string_view mask) {
     if (is_digit_place(mask[i])) out[i] = digits.fraction[next_fraction++];
   }
   return out;
+}
+
+std::int64_t power_of_ten(int n) {
+  std::int64_t value = 1;
+  while (n-- > 0) value *= 10;
+  return value;
+}
+
+}  // namespace
+
+int mask_decimals(std::string_view mask) {
+  const auto point = mask.find('.');
+  if (point == std::string_view::npos) return 0;
+  int decimals = 0;
+  for (std::size_t i = point; i < mask.size(); ++i) decimals += is_digit_place(mask[i]);
+  return decimals;
+}
+
+std::optional<ExactNumber> at_decimals(ExactNumber number, int decimals) {
+  if (decimals >= number.decimals) {
+    const int more = decimals - number.decimals;
+    if (more > 18)
+      return number.units == 0 ? std::optional(ExactNumber{0, decimals}) : std::nullopt;
+    const std::int64_t factor = power_of_ten(more);
+    if (number.units > kExactUnitsLimit / factor || number.units < -kExactUnitsLimit / factor)
+      return std::nullopt;
+    return ExactNumber{number.units * factor, decimals};
+  }
+  const int fewer = number.decimals - decimals;
+  if (fewer > 18) return ExactNumber{0, decimals};
+  const std::int64_t divisor = power_of_ten(fewer);
+  const std::int64_t magnitude = number.units < 0 ? -number.units : number.units;
+  std::int64_t kept = magnitude / divisor;
+  if ((magnitude % divisor) * 2 >= divisor) ++kept;
+  return ExactNumber{number.units < 0 ? -kept : kept, decimals};
+}
+
+double to_double(ExactNumber number) {
+  return static_cast<double>(number.units) / static_cast<double>(power_of_ten(number.decimals));
+}
+
+std::optional<ExactNumber> parse_exact(std::string_view typed, int decimals) {
+  const auto first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return ExactNumber{0, decimals};
+  const auto last = typed.find_last_not_of(' ');
+  std::string text;
+  for (char c : typed.substr(first, last - first + 1)) {
+    if (c != ',') text.push_back(c);
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // The digits without the point, and how many of them stand before it.
+  std::string digits;
+  int point = -1;
+  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.');
+       ++i) {
+    if (text[i] != '.') {
+      digits.push_back(text[i]);
+    } else if (point >= 0) {
+      return std::nullopt;
+    } else {
+      point = static_cast<int>(digits.size());
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  long long places = point < 0 ? static_cast<long long>(digits.size()) : point;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    long long exponent = 0;
+    const std::size_t exponent_start = i;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+      exponent = std::min(exponent * 10 + (text[i] - '0'), 100'000LL);
+    if (i == exponent_start) return std::nullopt;
+    places += exponent_negative ? -exponent : exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+
+  const auto nonzero = digits.find_first_not_of('0');
+  if (nonzero == std::string::npos) return ExactNumber{0, decimals};
+  digits.erase(0, nonzero);
+  places -= static_cast<long long>(nonzero);
+  // digits[k] has the place value 10^(places - 1 - k); the units keep the first `keep` of them.
+  const long long keep = places + decimals;
+  if (keep > 18) return std::nullopt;
+  std::int64_t units = 0;
+  for (long long k = 0; k < keep; ++k)
+    units = units * 10 + (k < static_cast<long long>(digits.size()) ? digits[k] - '0' : 0);
+  if (keep >= 0 && keep < static_cast<long long>(digits.size()) && digits[keep] >= '5') ++units;
+  if (units > kExactUnitsLimit) return std::nullopt;
+  return ExactNumber{negative ? -units : units, decimals};
+}
+
+std::string format_exact(ExactNumber number, std::string_view mask) {
+  const std::optional<ExactNumber> rounded = at_decimals(number, mask_decimals(mask));
+  if (!rounded) return std::string(mask.size(), '*');
+  const int decimals = rounded->decimals;
+  const std::int64_t units = rounded->units;
+  std::string all = std::to_string(units < 0 ? -units : units);
+  if (static_cast<int>(all.size()) < decimals + 1) all.insert(0, decimals + 1 - all.size(), '0');
+  DecimalDigits digits;
+  digits.fraction = all.substr(all.size() - decimals);
+  digits.whole = all.substr(0, all.size() - decimals);
+  const auto first = digits.whole.find_first_not_of('0');
+  digits.whole = first == std::string::npos ? "" : digits.whole.substr(first);
+  return format_digits(digits, units < 0, mask);
+}
+
+std::string format_number(double value, std::string_view mask) {
+  if (!std::isfinite(value)) return std::string(mask.size(), '*');
+  const DecimalDigits digits = round_to_decimals(std::fabs(value), mask_decimals(mask));
+  return format_digits(digits, value < 0 && !digits.is_zero(), mask);
 }
 
 std::optional<double> parse_number(std::string_view typed) {

@@ -32,6 +32,31 @@ constexpr Picture date_picture(std::string_view mask) {
   return {PictureKind::kDate, mask == std::string_view("m/dd/yyyy") ? 10 : 8, mask};
 }
 
+// A number held exactly as decimal digits: `units` of 10^-decimals, so 12.34 is {1234, 2}.
+// Typed amounts reach the record fields this way, never through binary floating point.
+struct ExactNumber {
+  std::int64_t units = 0;
+  int decimals = 0;
+  friend bool operator==(const ExactNumber&, const ExactNumber&) = default;
+};
+// The largest magnitude of `units`: 18 digits.
+inline constexpr std::int64_t kExactUnitsLimit = 999'999'999'999'999'999;
+
+// The same value with `decimals` places, rounded half away from zero when places are dropped
+// (1.005 at 2 places is 1.01, -1.005 is -1.01); nullopt when it would pass 18 digits.
+std::optional<ExactNumber> at_decimals(ExactNumber number, int decimals);
+// The nearest double (for variables that hold doubles).
+double to_double(ExactNumber number);
+// The decimal places a number mask shows: 2 for "ZZZ0.99", 0 for "Z,ZZ0".
+int mask_decimals(std::string_view mask);
+
+// What an entry field holds -> its value, rounded half away from zero to `decimals` places,
+// worked on the typed digits themselves. Accepts what parse_number() accepts; nullopt for
+// anything else and for a value past 18 digits.
+std::optional<ExactNumber> parse_exact(std::string_view typed, int decimals);
+// As format_number(), from the exact value: rounded half away from zero to the mask's decimals.
+std::string format_exact(ExactNumber number, std::string_view mask);
+
 // Exactly mask.size() characters, right-aligned, rounded half away from zero to the
 // mask's decimals. A negative value carries "-" just before its first shown digit; a value
 // (or its sign) that does not fit fills the whole field with '*'.

@@ -144,6 +144,83 @@ TEST(NumberEntry, FormattedValuesReadBackUnchanged) {
   }
 }
 
+// Typed amounts rounded on their own digits: no binary fraction on the way, so 1.005 rounds up.
+TEST(NumberEntry, ParsesExactlyAndRoundsHalfAwayFromZero) {
+  const struct {
+    std::string_view typed;
+    int decimals;
+    std::optional<std::int64_t> units;
+  } cases[] = {
+      {"", 2, 0},
+      {"1.005", 2, 101},
+      {"-1.005", 2, -101},
+      {"1.00499999", 2, 100},
+      {"2.675", 2, 268},
+      {"0.125", 2, 13},
+      {"-0.004", 2, 0},
+      {"0.005", 2, 1},
+      {"99.5", 0, 100},
+      {"-99.5", 0, -100},
+      {"1,234.565", 2, 123457},
+      {"+7", 1, 70},
+      {"007.50", 2, 750},
+      {"5.", 2, 500},
+      {".5", 0, 1},
+      {"1.5e2", 2, 15000},
+      {"2E-3", 2, 0},
+      {"5E-3", 2, 1},
+      {"1e-999", 2, 0},
+      {"0e999", 2, 0},
+      {"999999999999999999", 0, 999999999999999999},
+      {"999999999999999999.5", 0, std::nullopt},
+      {"1e999", 2, std::nullopt},
+      {"-", 2, std::nullopt},
+      {".", 2, std::nullopt},
+      {"1e", 2, std::nullopt},
+      {"1e+", 2, std::nullopt},
+      {"1-", 2, std::nullopt},
+      {"+-5", 2, std::nullopt},
+      {"1.2.3", 2, std::nullopt},
+      {"1 2", 2, std::nullopt},
+      {"nan", 2, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ExactNumber> parsed = parse_exact(c.typed, c.decimals);
+    ASSERT_EQ(parsed.has_value(), c.units.has_value()) << "typed '" << c.typed << "'";
+    if (parsed) {
+      EXPECT_EQ(parsed->units, *c.units) << "typed '" << c.typed << "'";
+      EXPECT_EQ(parsed->decimals, c.decimals);
+    }
+  }
+}
+
+TEST(NumberMask, ShowsExactValuesAsTheirDoublesShowThem) {
+  for (const auto& c : kMaskCases) {
+    // The cases whose value has at most three decimals, taken exactly.
+    const double thousandths = c.value * 1000;
+    if (!std::isfinite(thousandths) || thousandths != std::round(thousandths)) continue;
+    const ExactNumber exact{static_cast<std::int64_t>(std::llround(thousandths)), 3};
+    EXPECT_EQ(format_exact(exact, c.mask), c.shown) << "mask " << c.mask << " value " << c.value;
+  }
+  EXPECT_EQ(format_exact({1005, 3}, "ZZ0.99"), "  1.01");  // its double shows 1.00 or 1.01
+  EXPECT_EQ(format_exact({-1005, 3}, "ZZ0.99"), " -1.01");
+}
+
+TEST(NumberEntry, ChangingTheDecimalsOfAnExactNumber) {
+  const struct {
+    ExactNumber from;
+    int decimals;
+    std::optional<ExactNumber> to;
+  } cases[] = {
+      {{1005, 3}, 2, ExactNumber{101, 2}}, {{-1005, 3}, 2, ExactNumber{-101, 2}},
+      {{1004, 3}, 2, ExactNumber{100, 2}}, {{12, 0}, 2, ExactNumber{1200, 2}},
+      {{5, 1}, 0, ExactNumber{1, 0}},      {{999'999'999'999'999'999, 0}, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(at_decimals(c.from, c.decimals), c.to) << c.from.units << "/" << c.from.decimals;
+  }
+}
+
 TEST(NumberEntry, AcceptsOnlyDigitsPointSignAndExponent) {
   for (int code = 0; code < 0x1000; ++code) {
     const bool expected =
