@@ -61,6 +61,8 @@ class Browse final : public BrowseRun {
   bool has_prefix() const { return !spec_.prefix.empty() && !spec_.key.parts.empty(); }
   FieldRef prefix_field() const { return spec_.key.parts.front(); }
   bool in_select_mode() const { return saved_action_ == kSelectMode; }
+  // The form or view that Ins, Enter and Del call; null in an inquiry browse.
+  void (*record_procedure() const)() { return spec_.form ? spec_.form : spec_.view; }
 
   void build_fields();
   void put_prefix_back();
@@ -335,8 +337,7 @@ void Browse::show_page() {
 }
 
 void Browse::show_detail() {
-  for (const ShownField& s : spec_.detail)
-    screen_.show(s.row, s.col, rec::shown(s.field, s.picture));
+  show_values(screen_, spec_.detail);
 }
 
 void Browse::show_locator() {
@@ -363,7 +364,7 @@ void Browse::search_from_buffer() {
 
 void Browse::call_form(std::int16_t action) {
   ACTION = action;
-  spec_.form();
+  record_procedure()();
 }
 
 void Browse::add_record() {
@@ -430,13 +431,14 @@ bool Browse::wait_for_pause_in_typing() {
 bool Browse::bar_field(int key) {
   selected_ = fields_.bar_entry(bar_);
   if (page_.empty()) {
+    // Only a form can fill an empty list; a view has nothing to show.
     if (spec_.form) {
       add_record();
       target_ = ACTION == 0 ? rec::pointer(spec_.file) : 0;
       first_page();
     }
     if (page_.empty()) {
-      if (!spec_.form && !spec_.entries_before_list.empty()) {
+      if (!record_procedure() && !spec_.entries_before_list.empty()) {
         // An empty list with search entries above it stays open on the last entry, for
         // another value or Esc.
         fields_.select(bar_ - 1);
@@ -460,7 +462,7 @@ bool Browse::bar_field(int key) {
 
   switch (key) {
     case key::kIns:
-      if (!spec_.form) {
+      if (!record_procedure()) {
         rec::clear(spec_.file, rec::Fill::kBlanks);
         break;
       }
@@ -477,7 +479,7 @@ bool Browse::bar_field(int key) {
         ACTION = 0;
         return false;
       }
-      if (!spec_.form && found) break;
+      if (!record_procedure() && found) break;
       if (found) {
         call_form(2);
         if (ACTION != 0) break;
@@ -487,7 +489,7 @@ bool Browse::bar_field(int key) {
       break;
     }
     case key::kDel:
-      if (!fetch_selected() || !spec_.form) break;
+      if (!fetch_selected() || !record_procedure()) break;
       call_form(3);
       if (ACTION == 0) {
         const int keep = selected_;

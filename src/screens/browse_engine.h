@@ -64,12 +64,17 @@ struct BrowseSpec {
   std::span<const BrowseColumn> columns;
   std::span<const FieldRef> hidden_keys = {};  // key fields kept in the page table, not shown
   void (*form)() = nullptr;                    // none: an inquiry browse
+  // A display-only view (run_view) called as a form is, with ACTION 1, 2 or 3 for Ins, Enter
+  // and Del; set it instead of `form`. A list with a view and no records returns at once, as
+  // an inquiry list does, without calling it.
+  void (*view)() = nullptr;
   // Fixed key prefix: the first key field keeps this value (empty: none).
   std::string_view prefix = {};
   // Records the list skips (read past in both directions); null: all.
   bool (*shows)() = nullptr;
   std::span<const BrowseEntry> entries_before_list = {};
-  // Values shown from the record buffer at the top of every pass of the loop (detail parts).
+  // Values shown at the top of every pass of the loop (detail parts from the record buffer,
+  // computed values such as a record count).
   std::span<const ShownField> detail = {};
 };
 

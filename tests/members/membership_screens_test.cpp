@@ -115,6 +115,12 @@ TEST(MembershipInquiry, InsAndDelBeepThreeTimesAndChangeNothing) {
   EXPECT_EQ(s.text(first_line.row, first_line.col, 5), "Delta");
 }
 
+TEST(MembershipInquiry, WithoutProgrammesTheListReturnsAtOnceAndSilently) {
+  Scenario s;
+  EXPECT_TRUE(s.run(MEMBER_INQ));  // no key read
+  EXPECT_EQ(s.beeps(), 0);
+}
+
 TEST(MembershipInquiry, EnterShowsEveryFieldAndEnterReturnsToTheList) {
   Scenario s;
   add_program({.name = "Delta",
