@@ -93,6 +93,7 @@ class Browse final : public BrowseRun {
   void show_locator();
   void call_form(std::int16_t action);
   void add_record();
+  void empty_locator();
 
   // Returns false when the browse is to leave.
   bool bar_field(int key);
@@ -133,11 +134,14 @@ void Browse::build_fields() {
                        .help = f.help},
                       f.variable ? f.variable() : rec::bind(f.field, f.picture));
   }
-  bar_ = fields_.add_bar({.row = spec_.page.row,
-                          .col = spec_.page.col,
-                          .width = spec_.page.bar_width,
-                          .entries = count(),
-                          .rows_per_entry = rows_per_entry()});
+  BarField bar{.row = spec_.page.row,
+               .col = spec_.page.col,
+               .width = spec_.page.bar_width,
+               .entries = count(),
+               .rows_per_entry = rows_per_entry()};
+  if (has_locator() && spec_.locator.any_key_empties)
+    bar.took_key = [this](int) { empty_locator(); };
+  bar_ = fields_.add_bar(bar);
   fields_.alert(key::kCtrlEsc);
   fields_.alert(key::kCtrlEnter);
 }
@@ -376,6 +380,13 @@ void Browse::add_record() {
 
 // --- the loop ---
 
+void Browse::empty_locator() {
+  locator_length_ = 0;
+  std::fill(locator_text_.begin(), locator_text_.end(), ' ');
+  show_locator();
+  screen_.cursor_on(spec_.locator.row, spec_.locator.col);
+}
+
 bool Browse::locator_typing(int key) {
   const int width = spec_.locator.width;
   if (key > 31 && key < 255) {
@@ -405,11 +416,17 @@ void Browse::copy_locator_into_key() {
       std::string_view(locator_text_).substr(0, static_cast<std::size_t>(locator_length_)));
 }
 
-// The first record at or after the typed text. The key's other fields are blank, whatever
-// record a move by one entry left in the buffer, so that a name typed after Down is found
-// among all records of that name and not only those after the one that scrolled in.
+// The first record at or after the typed text. The key's fields after the locator's are at
+// their lowest, whatever record a move by one entry left in the buffer, so that a name typed
+// after Down is found among all records of that name (a blank state, a negative amount
+// included) and not only those after the one that scrolled in.
 void Browse::search_for_locator() {
   rec::clear(spec_.file, rec::Fill::kBlanks);
+  bool after_locator = false;
+  for (const FieldRef& part : spec_.key.parts) {
+    if (after_locator) rec::set_lowest(part);
+    after_locator = after_locator || part == spec_.locator.fills;
+  }
   copy_locator_into_key();
   search_from_buffer();
 }

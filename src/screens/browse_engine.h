@@ -16,13 +16,19 @@
 namespace zt {
 
 // The characters typed so far, shown at (row, col), `width` wide, copied into `fills` (a key
-// field). width 0: the browse has no locator.
+// field). width 0: the browse has no locator. A search looks for the typed text with the key
+// fields after `fills` at their lowest values (and a fixed prefix in front), whatever record
+// the buffer held before.
 struct Locator {
   int row = 0;
   int col = 0;
   int width = 0;
   FieldRef fills = {};
   int attr = -1;  // -1: the window's colours
+  // Every key but typing empties the locator, also the moves the bar makes by itself within
+  // the page (Up, Down, Home, End) and the keys it refuses; otherwise only keys that reach the
+  // list (Up on the first entry, PgDn, Ins ...) empty it.
+  bool any_key_empties = false;
 };
 
 // The page area: COUNT entries of `rows_per_entry` screen rows from (row, col); the bar covers

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "services/day_number.h"
 #include "services/message_window.h"
@@ -112,6 +113,23 @@ void clear(FileId id, Fill fill) {
       break;
     case Fill::kHighest:
       buffer(id).clear(zt::Fill::kHighest);
+      break;
+  }
+}
+
+void set_lowest(FieldRef f) {
+  switch (f.type) {
+    case FieldType::kDecimal:
+      buffer(f.file).set_scaled(f, -decimal_limit(f));
+      break;
+    case FieldType::kLong:
+      buffer(f.file).set_long(f, INT32_MIN);
+      break;
+    case FieldType::kText:
+    case FieldType::kDateText:
+      set_raw(f, std::string(f.width, '\0'));
+      break;
+    case FieldType::kMemo:
       break;
   }
 }

@@ -74,6 +74,9 @@ Binding bind(FieldRef f, Picture picture = {});
 // --- keyed moves ---
 enum class Fill { kBlanks, kLowest, kHighest };
 void clear(FileId id, Fill fill);
+// One field at the lowest value a key can hold: 0x00 bytes of text, a decimal's or long's
+// most negative value.
+void set_lowest(FieldRef f);
 // At the buffer's key values (and, when not 0, that record among equal ones).
 inline void set_position(const KeyRef& key) {
   file(key.file).set_position_at(key);

@@ -122,6 +122,7 @@ int FieldSet::add_bar(const BarField& spec) {
   f.bar_count = f.bar_entries;
   f.bar_attr = spec.attr;
   f.help = spec.help;
+  f.bar_took_key = spec.took_key;
   return add(std::move(f));
 }
 
@@ -553,20 +554,27 @@ FieldSet::Outcome FieldSet::run_bar(Field& f) {
       show_help(f);
       continue;
     }
+    const auto took = [&f, key] {
+      if (f.bar_took_key) f.bar_took_key(key);
+    };
     switch (key) {
       case key::kUp:
         if (f.bar_entry == 1) return Outcome::kCompleted;
         --f.bar_entry;
+        took();
         continue;
       case key::kDown:
         if (f.bar_entry == f.bar_count) return Outcome::kCompleted;
         ++f.bar_entry;
+        took();
         continue;
       case key::kHome:
         f.bar_entry = 1;
+        took();
         continue;
       case key::kEnd:
         f.bar_entry = f.bar_count;
+        took();
         continue;
       case key::kPgUp:
       case key::kPgDn:
@@ -585,6 +593,7 @@ FieldSet::Outcome FieldSet::run_bar(Field& f) {
     }
     if (key::is_displayable(key)) return Outcome::kCompleted;
     screen_.beep();
+    took();
   }
 }
 

@@ -82,6 +82,9 @@ struct BarField {
   int rows_per_entry = 1;
   int attr = -1;  // the bar's colours; -1: the inverse of what lies beneath
   std::string_view help = {};
+  // Told of every key the bar deals with itself without completing: its own moves within the
+  // page (Up, Down, Home, End) and the keys it refuses with a beep.
+  std::function<void(int key)> took_key = {};
 };
 
 // Multi-line text, e.g. an 8 x 60 memo: bound to a text of rows * cols characters, line by line.
@@ -219,6 +222,7 @@ class FieldSet {
     int chosen = 1;
     int shown_chosen = 1;
     int bar_entries = 0, rows_per_entry = 1, bar_count = 0, bar_entry = 1, bar_attr = -1;
+    std::function<void(int)> bar_took_key;
   };
 
   Field& field(int number);
