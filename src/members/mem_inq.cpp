@@ -4,8 +4,8 @@
 #include "members/membership_labels.h"
 #include "screens/record_access.h"
 #include "screens/work_variables.h"
-#include "services/fields.h"
-#include "services/keys.h"
+#include "services/screen/fields.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

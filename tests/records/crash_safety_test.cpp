@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
-#include "services/sqlite_fault_vfs.h"
+#include "services/records/record_file.h"
+#include "services/records/sqlite_fault_vfs.h"
 #include "temp_folder.h"
 
 namespace zt {

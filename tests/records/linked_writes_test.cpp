@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/day_number.h"
-#include "services/record_file.h"
-#include "services/sqlite_fault_vfs.h"
+#include "services/records/record_file.h"
+#include "services/records/sqlite_fault_vfs.h"
+#include "services/time/day_number.h"
 #include "temp_folder.h"
 
 namespace zt {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
-#include "services/record_index_pages.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_file.h"
+#include "services/records/record_index_pages.h"
+#include "services/records/record_key_encoding.h"
 #include "temp_folder.h"
 
 namespace zt {

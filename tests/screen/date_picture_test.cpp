@@ -1,8 +1,8 @@
 // Date pictures: day numbers shown in m/dd/yy and m/dd/yyyy, and typed dates read back.
 #include <gtest/gtest.h>
 
-#include "services/day_number.h"
-#include "services/picture.h"
+#include "services/screen/picture.h"
+#include "services/time/day_number.h"
 
 namespace zt {
 namespace {

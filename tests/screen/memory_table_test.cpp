@@ -1,5 +1,5 @@
 // Memory tables: positions count from 1, inserts shift the rest down, bad positions throw.
-#include "services/memory_table.h"
+#include "services/screen/memory_table.h"
 
 #include <gtest/gtest.h>
 

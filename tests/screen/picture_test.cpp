@@ -1,5 +1,5 @@
 // Number masks and numeric entry: the exact characters each mask of the data files shows.
-#include "services/picture.h"
+#include "services/screen/picture.h"
 
 #include <gtest/gtest.h>
 

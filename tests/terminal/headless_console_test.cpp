@@ -1,12 +1,12 @@
 // The headless console: key script against the fake clock, snapshots, golden screens.
-#include "services/headless_console.h"
+#include "services/terminal/headless_console.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "support/golden.h"
 
 namespace zt {

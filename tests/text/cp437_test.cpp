@@ -1,6 +1,6 @@
 // Code page 437 to UTF-8 and back: every byte a text field can hold survives the trip that
 // record files and the terminal make, the house glyph at 0x7F included.
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 
 #include <gtest/gtest.h>
 

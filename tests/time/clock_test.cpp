@@ -1,5 +1,5 @@
 // Clocks and the two time-of-day forms.
-#include "services/clock.h"
+#include "services/time/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Port names and the port map: parsing PORTS.MAP strictly and resolving a port to where its
 // output goes.
-#include "services/printer_port.h"
+#include "services/printing/printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The BIOS printer and serial status services emulated over Linux devices, and READY on top.
 // The bit logic lives in small pure functions; probe_destination() is the only part that asks
 // the machine.
-#include "services/printer_status.h"
+#include "services/printing/printer_status.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/printer_port.h"
+#include "services/printing/printer_port.h"
 
 namespace zt {
 

@@ -1,6 +1,6 @@
 // Report output jobs: the gathering buffer, "+" continuation, starting anew, and what becomes
 // of a job whose destination fails or that the user stops.
-#include "services/printing.h"
+#include "services/printing/printing.h"
 
 #include <algorithm>
 #include <cstring>

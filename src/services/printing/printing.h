@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "services/monotonic_clock.h"
-#include "services/printer_port.h"
-#include "services/printing_destination.h"
+#include "services/printing/printer_port.h"
+#include "services/printing/printing_destination.h"
+#include "services/time/monotonic_clock.h"
 
 namespace zt {
 

@@ -1,7 +1,7 @@
 // The destinations of print jobs and their watched waits: non-blocking writes with a poll of
 // one slice at a time, the serial line's output queue watched as it drains, the spooler's end
 // watched through a process descriptor, and the spooler's process group ended when it must.
-#include "services/printing_destination.h"
+#include "services/printing/printing_destination.h"
 
 #include <fcntl.h>
 #include <poll.h>

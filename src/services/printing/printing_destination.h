@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/monotonic_clock.h"
-#include "services/printer_port.h"
+#include "services/printing/printer_port.h"
+#include "services/time/monotonic_clock.h"
 
 namespace zt {
 

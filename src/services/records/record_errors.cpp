@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 namespace zt {
 namespace {

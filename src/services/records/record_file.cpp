@@ -1,9 +1,9 @@
 // The record files on SQLite: keyed stepping through prepared statements (one seek for a
 // page of records), reads by key and by record number, and counts. Opening, creating and
 // rebuilding are in record_file_open.cpp, the writes in record_file_write.cpp.
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
-#include "services/record_file_sqlite.h"
+#include "services/records/record_file_sqlite.h"
 
 namespace zt {
 

@@ -171,7 +171,7 @@ void close_all_data_files();
 void complete_linked_writes();
 
 // The SQLite VFS that record files reach the disk through: "" for the default. Tests set the
-// fault-injecting VFS of services/sqlite_fault_vfs.h before opening.
+// fault-injecting VFS of services/records/sqlite_fault_vfs.h before opening.
 void set_record_file_vfs(std::string_view vfs_name);
 
 }  // namespace zt

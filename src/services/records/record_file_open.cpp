@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "services/record_file.h"
-#include "services/record_file_sqlite.h"
+#include "services/records/record_file.h"
+#include "services/records/record_file_sqlite.h"
 
 namespace zt {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/cp437.h"
-#include "services/record_file.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_file.h"
+#include "services/records/record_key_encoding.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace sqlite_store {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "services/record_file.h"
-#include "services/record_file_sqlite.h"
+#include "services/records/record_file.h"
+#include "services/records/record_file_sqlite.h"
 
 namespace zt {
 

@@ -1,5 +1,5 @@
 // Finds the pages of a key's index through SQLite's page statistics table.
-#include "services/record_index_pages.h"
+#include "services/records/record_index_pages.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
 // Builds the byte strings that the key indexes of the data files are made of.
-#include "services/record_key_encoding.h"
+#include "services/records/record_key_encoding.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The fault-injecting VFS: a thin wrapper that forwards every call to the default VFS and
 // decides at each disk-changing operation whether it happens.
-#include "services/sqlite_fault_vfs.h"
+#include "services/records/sqlite_fault_vfs.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "services/fields.h"
-#include "services/keys.h"
+#include "services/screen/fields.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -1,13 +1,13 @@
 // The field set: building, display and take, selection, alerts, and the wait that runs the
 // current field until one completes. The editing of entry and text fields is in
 // field_editing.cpp.
-#include "services/fields.h"
+#include "services/screen/fields.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "services/help.h"
-#include "services/keys.h"
+#include "services/screen/help.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -1,13 +1,13 @@
 // Help file look-up and the scrolling help window.
-#include "services/help.h"
+#include "services/screen/help.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <optional>
 
-#include "services/cp437.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {

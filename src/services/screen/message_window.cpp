@@ -1,9 +1,9 @@
 // The message window's layout (lines wrapped to its width, the window sized to them) and keys.
-#include "services/message_window.h"
+#include "services/screen/message_window.h"
 
 #include <algorithm>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -1,13 +1,13 @@
 // Number masks and date pictures: turning values into the exact characters a field shows,
 // and turning what the user typed back into values.
-#include "services/picture.h"
+#include "services/screen/picture.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "services/day_number.h"
+#include "services/time/day_number.h"
 
 namespace zt {
 namespace {

@@ -1,12 +1,12 @@
 // Drawing and windows over the screen image; the console only sees the image at each wait.
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/console.h"
-#include "services/screen_image.h"
+#include "services/terminal/console.h"
+#include "services/terminal/screen_image.h"
 
 namespace zt {
 

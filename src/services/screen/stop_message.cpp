@@ -1,9 +1,9 @@
 // The stop message window and its keys.
-#include "services/stop_message.h"
+#include "services/screen/stop_message.h"
 
 #include <string>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

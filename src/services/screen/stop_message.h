@@ -5,7 +5,7 @@
 #include <exception>
 #include <string_view>
 
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

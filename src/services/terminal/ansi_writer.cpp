@@ -1,10 +1,10 @@
 // The ANSI frame writer: a cell-by-cell diff against the last frame sent, emitting cursor moves,
 // SGR colour changes and characters.
-#include "services/ansi_writer.h"
+#include "services/terminal/ansi_writer.h"
 
 #include <algorithm>
 
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {

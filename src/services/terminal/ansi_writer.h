@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "services/screen_image.h"
+#include "services/terminal/screen_image.h"
 
 namespace zt {
 

@@ -1,12 +1,12 @@
 // The test console: plays its key script against the program and keeps what was shown.
-#include "services/headless_console.h"
+#include "services/terminal/headless_console.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "services/cp437.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {

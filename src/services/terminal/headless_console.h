@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "services/clock.h"
-#include "services/console.h"
-#include "services/screen_image.h"
+#include "services/terminal/console.h"
+#include "services/terminal/screen_image.h"
+#include "services/time/clock.h"
 
 namespace zt {
 

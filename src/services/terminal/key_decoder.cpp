@@ -1,12 +1,12 @@
 // The terminal byte decoder: one token (a control byte, an escape sequence, a character) at a
 // time, holding back a tail that may still grow into a longer sequence.
-#include "services/key_decoder.h"
+#include "services/terminal/key_decoder.h"
 
 #include <array>
 #include <string_view>
 
-#include "services/cp437.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {

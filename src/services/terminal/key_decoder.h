@@ -1,4 +1,4 @@
-// Turns the bytes a terminal sends into the key codes of services/keys.h: legacy VT/xterm
+// Turns the bytes a terminal sends into the key codes of services/terminal/keys.h: legacy VT/xterm
 // sequences, the kitty keyboard protocol, xterm modifyOtherKeys, UTF-8 text and bracketed paste.
 // Pure: it is fed bytes and the time they arrived, and never touches the terminal itself.
 #pragma once

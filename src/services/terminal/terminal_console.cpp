@@ -7,7 +7,7 @@
 //   taken --SIGTSTP--> given back, stopped --SIGCONT--> taken again, everything redrawn
 //
 // Everything a signal handler does here is async-signal-safe: write(), tcsetattr(), raise().
-#include "services/terminal_console.h"
+#include "services/terminal/terminal_console.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -25,7 +25,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-#include "services/ansi_writer.h"
-#include "services/console.h"
-#include "services/key_decoder.h"
+#include "services/terminal/ansi_writer.h"
+#include "services/terminal/console.h"
+#include "services/terminal/key_decoder.h"
 
 namespace zt {
 

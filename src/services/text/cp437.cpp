@@ -1,5 +1,5 @@
 // Code page 437 tables and the UTF-8 conversions built on them.
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 
 #include <array>
 #include <unordered_map>

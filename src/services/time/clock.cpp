@@ -1,13 +1,13 @@
 // The machine's clock in the program's terms (day numbers, hundredths since midnight), the
 // fake clock that tests move by hand, and the two ways a time of day is shown.
-#include "services/clock.h"
+#include "services/time/clock.h"
 
 #include <sys/time.h>
 
 #include <cstdio>
 #include <ctime>
 
-#include "services/day_number.h"
+#include "services/time/day_number.h"
 
 namespace zt {
 namespace {

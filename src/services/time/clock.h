@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/console.h"
+#include "services/terminal/console.h"
 
 namespace zt {
 

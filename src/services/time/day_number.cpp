@@ -1,5 +1,5 @@
 // Calendar arithmetic for day numbers (proleptic Gregorian), and the typed and shown date texts.
-#include "services/day_number.h"
+#include "services/time/day_number.h"
 
 #include <cctype>
 #include <cstdio>

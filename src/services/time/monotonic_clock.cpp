@@ -1,5 +1,5 @@
 // The machine's monotonic clock.
-#include "services/monotonic_clock.h"
+#include "services/time/monotonic_clock.h"
 
 #include <time.h>
 
