@@ -10,6 +10,7 @@
 
 #include "services/terminal/console.h"
 #include "services/terminal/screen_image.h"
+#include "services/time/clock.h"
 
 namespace zt {
 

@@ -2,7 +2,6 @@
 // sounds the bell. The terminal backend and the headless test backend implement it.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "services/terminal/screen_image.h"
@@ -29,16 +28,6 @@ class Console {
   // can take, with a margin); the rest of that paste is dropped. Devices without pasting
   // ignore it.
   virtual void set_paste_limit(int /*characters*/) {}
-};
-
-// Today's date and the time of day, injectable so that tests run on a fixed clock.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  // Day number of today (the origin is the one of services/day_number.h).
-  virtual std::int32_t today() = 0;
-  // Hundredths of a second since midnight plus one: 1 to 8,640,000.
-  virtual std::int32_t time_of_day() = 0;
 };
 
 }  // namespace zt

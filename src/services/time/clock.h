@@ -1,14 +1,23 @@
-// The real clock and a fake one for tests, plus the two ways a time of day is shown.
+// The clock behind today's date and the time of day: its interface, the real clock and a fake
+// one for tests, plus the two ways a time of day is shown.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "services/terminal/console.h"
-
 namespace zt {
 
 inline constexpr std::int32_t kHundredthsPerDay = 8'640'000;
+
+// Today's date and the time of day, injectable so that tests run on a fixed clock.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Day number of today (the origin is the one of services/time/day_number.h).
+  virtual std::int32_t today() = 0;
+  // Hundredths of a second since midnight plus one: 1 to 8,640,000.
+  virtual std::int32_t time_of_day() = 0;
+};
 
 // Reads the local date and time of the machine.
 class SystemClock : public Clock {
