@@ -9,7 +9,7 @@
 
 #include "data/layouts.h"
 #include "services/time/day_number.h"
-#include "temp_folder.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -37,7 +37,7 @@ class RecordFileTest : public ::testing::Test {
     return seen;
   }
 
-  testing::TempFolder folder_;
+  TempDirectory folder_;
 };
 
 TEST_F(RecordFileTest, KeyOrderEdgeCases) {
