@@ -1,3 +1,8 @@
+// The printing room (services/printing/): the printer port map, the ports' status with READY,
+// and the printing service that sends reports to the destination of a port. It uses the time
+// room's monotonic clock for its time limits and never the terminal or the screen: a watch handed
+// from above looks at the keyboard, and the report engine shows what printing reports.
+//
 // The printing service: report output to a printer port's destination (file, device, spooler)
 // as one job per report, gathered into large blocks rather than a write per band.
 //

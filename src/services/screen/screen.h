@@ -1,3 +1,9 @@
+// The screen room (services/screen/): the screen service (windows, colours, texts, the keyboard
+// waits) and what procedures build on it: the field service and field editing, pictures of
+// values and dates, the help viewer, the stop message, message windows and memory tables. It
+// shows everything through the terminal room's console and uses the text and time rooms; it
+// never uses the record files or printing.
+//
 // The screen service of a run: drawing into the 80x25 image, windows that save and restore what
 // lies beneath them, colours, the cursor, the bell and the keyboard waits.
 #pragma once

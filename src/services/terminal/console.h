@@ -1,3 +1,9 @@
+// The terminal room (services/terminal/): the console that every screen is shown through and its
+// two devices, the real terminal (raw mode, the modes it switches on and always restores, the
+// signals) and the headless console of the tests; the key codes and the decoder that reads them
+// from terminal bytes, the ANSI writer and the screen image. It uses the text room (code page
+// 437) and the time room (the fake clock the headless console moves), never the other rooms.
+//
 // The device behind the screen service: it shows the screen image, delivers key codes and
 // sounds the bell. The terminal backend and the headless test backend implement it.
 #pragma once

@@ -1,3 +1,6 @@
+// The text room (services/text/): the character set that the terminal, the screen and the record
+// files share. It uses no other room, so that each of them may use it.
+//
 // Code page 437, the character set of the screen and of every text field in the data files:
 // conversions to and from Unicode and UTF-8.
 #pragma once

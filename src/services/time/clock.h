@@ -1,3 +1,8 @@
+// The time room (services/time/): today's date and the time of day behind an injectable clock,
+// the day numbers that dates are kept as, and the monotonic clock that time limits are measured
+// on; time zones belong here too. It reads the system's clocks and uses no other room, so that
+// every other room may use it.
+//
 // The clock behind today's date and the time of day: its interface, the real clock and a fake
 // one for tests, plus the two ways a time of day is shown.
 #pragma once
