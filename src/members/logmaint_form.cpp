@@ -6,10 +6,10 @@
 #include "screens/colours.h"
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
-#include "services/message_window.h"
-#include "services/record_file.h"
-#include "services/stop_message.h"
+#include "services/records/record_file.h"
+#include "services/screen/message_window.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 #include "utilities/distances.h"
 
 namespace zt {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/keys.h"
-#include "services/memory_table.h"
+#include "services/screen/memory_table.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
 
 namespace zt {
 namespace {

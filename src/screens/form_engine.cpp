@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screens/work_variables.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "screens/record_access.h"
 #include "screens/screen_layout.h"
-#include "services/fields.h"
-#include "services/picture.h"
+#include "services/screen/fields.h"
+#include "services/screen/picture.h"
 
 namespace zt {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <climits>
 
-#include "services/day_number.h"
-#include "services/message_window.h"
-#include "services/screen.h"
+#include "services/screen/message_window.h"
+#include "services/screen/screen.h"
+#include "services/time/day_number.h"
 
 namespace zt::rec {
 

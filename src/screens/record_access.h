@@ -9,10 +9,10 @@
 
 #include "data/field_ref.h"
 #include "data/layouts.h"
-#include "services/fields.h"
-#include "services/picture.h"
-#include "services/record_file.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_file.h"
+#include "services/records/record_key_encoding.h"
+#include "services/screen/fields.h"
+#include "services/screen/picture.h"
 
 namespace zt::rec {
 

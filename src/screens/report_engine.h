@@ -9,8 +9,8 @@
 
 #include "data/field_ref.h"
 #include "screens/report_band.h"
-#include "services/printing.h"
-#include "services/screen.h"
+#include "services/printing/printing.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

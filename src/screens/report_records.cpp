@@ -6,7 +6,7 @@
 
 #include "data/layouts.h"
 #include "data/record_buffer.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 namespace zt {
 

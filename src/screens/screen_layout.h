@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "data/field_ref.h"
-#include "services/picture.h"
-#include "services/screen.h"
+#include "services/screen/picture.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

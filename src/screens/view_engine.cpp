@@ -3,8 +3,8 @@
 #include "screens/view_engine.h"
 
 #include "screens/work_variables.h"
-#include "services/help.h"
-#include "services/keys.h"
+#include "services/screen/help.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -28,7 +28,7 @@
 #include <span>
 
 #include "screens/screen_layout.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

@@ -4,7 +4,7 @@
 
 #include "members/members.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 
