@@ -309,5 +309,33 @@ TEST(TaskMaintenance, EscapingAChangeWritesNothing) {
   EXPECT_EQ(tm00_lines(s), std::vector<std::string>{"AS IT WAS"});
 }
 
+// F1 shows the topic of the field, or else of the screen.
+TEST(TaskScreens, F1ShowsTheTopicOfTheFieldOrElseOfTheScreen) {
+  struct Case {
+    void (*list)();
+    std::vector<int> keys;  // from the list, before F1
+    const char* title;
+  };
+  const Case cases[] = {
+      {TM00, {}, "LIST SCREENS"},
+      {TM00, {key::kEnter}, "TASK LIST"},
+      {TM00, {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter}, "DATES"},
+      {TM00,
+       {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter},
+       "NOTES"},
+      {TL03, {key::kEnter}, "DATES"},
+      {TL03, {key::kEnter, key::kEnter}, "ENTRY FORMS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Scenario s;
+    add_task({"A TASK"});
+    for (int k : c.keys) s.keys({k});
+    s.keys({key::kF1});
+    EXPECT_FALSE(s.run(c.list));
+    EXPECT_TRUE(s.shows(c.title)) << s.screen_text();
+  }
+}
+
 }  // namespace
 }  // namespace zt
