@@ -79,7 +79,7 @@ TEST(TaskListInTmux, AddTasksMarkOneDoneAndPrintTheManagementReport) {
     std::this_thread::sleep_for(100ms);
     printed = read_all(listing);
   }
-  ASSERT_TRUE(printed.ends_with("\r\r\r")) << printed;
+  ASSERT_TRUE(printed.ends_with("\r\r\r")) << printed << s.screen();
   EXPECT_NE(printed.find("MANAGEMENT REPORT                     Task List"), std::string::npos);
   const std::size_t hotel = printed.find("\rBOOK HOTEL IN OSLO              A");
   const std::size_t expenses = printed.find(
