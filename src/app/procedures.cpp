@@ -10,6 +10,7 @@
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
 #include "utilities/upd_specfile.h"
+#include "utilities/world_clock.h"
 
 namespace zt {
 namespace {
@@ -56,7 +57,7 @@ constexpr ProcedureEntry kProcedures[] = {
     {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
     {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
     // utilities
-    {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
+    {"TIME_ZONE",    TIME_ZONE},     {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
     {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
     {"UPD_SPECFILE", UPD_SPECFILE},
     // master data
