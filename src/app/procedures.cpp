@@ -9,6 +9,8 @@
 #include "phone/phone_reports.h"
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
+#include "utilities/metric_card.h"
+#include "utilities/system_info.h"
 #include "utilities/upd_specfile.h"
 #include "utilities/world_clock.h"
 
@@ -57,8 +59,8 @@ constexpr ProcedureEntry kProcedures[] = {
     {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
     {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
     // utilities
-    {"TIME_ZONE",    TIME_ZONE},     {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
-    {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
+    {"TIME_ZONE",    TIME_ZONE},     {"METRIC_SCRN",  METRIC_SCRN},   {"ABBREV",       ABBREV},
+    {"SYSTEM_INFO",  SYSTEM_INFO},   {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
     {"UPD_SPECFILE", UPD_SPECFILE},
     // master data
     {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},
