@@ -257,6 +257,35 @@ TEST_F(MemberForm, TheChoiceStoresTheValueOfThePickedOption) {
   EXPECT_DOUBLE_EQ(record_buffer(FileId::FFCLUBS).number(FFC::BUS_MULT), 2.0);
 }
 
+// A stored type no option has survives a change that does not touch the choice, and is
+// replaced only when the user picks an option.
+TEST_F(MemberForm, AStoredValueNoOptionHasIsKeptUnlessTheUserChooses) {
+  const struct {
+    const char* name;
+    std::initializer_list<int> keys;
+    const char* stored;
+  } cases[] = {
+      {"saved_as_it_is", {kCtrlEnter}, "Z"},
+      {"passed_through", {kEnter, kEnter, kEnter}, "Z"},
+      {"chosen", {kEnter, kEnter, kLeft, kEnter}, "H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordBuffer& b = record_buffer(FileId::FFCLUBS);
+    b.clear();
+    b.set_text(FFC::DESC, c.name);
+    b.set_text(FFC::TYPE, "Z");
+    b.set_number(FFC::BUS_MULT, 1.0);
+    ASSERT_EQ(data_file(FileId::FFCLUBS).add(), 0);
+    ACTION = 2;
+    keys(c.keys);
+    EXPECT_TRUE(run(MEMBER_FORM));
+    EXPECT_EQ(ACTION, 0);
+    ASSERT_EQ(data_file(FileId::FFCLUBS).get(data_file(FileId::FFCLUBS).pointer()), 0);
+    EXPECT_EQ(b.text(FFC::TYPE), c.stored);
+  }
+}
+
 // --- a pair form on the unique abbreviation key ---
 
 constexpr FormField kPairFields[] = {
