@@ -58,8 +58,9 @@ const LookUp kLookUps[] = {
 };
 
 // Two hundred links of the five types in turn, added out of key order, and a few that try the
-// filters: two with a blank airline, an airline spelt in small letters, and the partner that
-// sorts last of all with a type letter no look-up knows.
+// filters: two with a blank airline, an airline spelt in small letters, a partner of two
+// airlines, a link added twice, and the partner that sorts last of all with a type letter no
+// look-up knows.
 std::vector<Link> sample_links() {
   std::vector<Link> links;
   for (int i = 1; i <= 200; ++i) {
@@ -71,6 +72,11 @@ std::vector<Link> sample_links() {
   links.push_back({"", "Partner 050x", "C"});
   links.push_back({"", "Partner 051x", "H"});
   links.push_back({"airline b", "Partner 300", "A"});
+  // One partner with two airlines (two lines, by airline), and the same link twice.
+  links.push_back({"Airline F", "Partner 250", "C"});
+  links.push_back({"Airline A", "Partner 250", "C"});
+  links.push_back({"Airline C", "Partner 260", "O"});
+  links.push_back({"Airline C", "Partner 260", "O"});
   links.push_back({"Airline Z", "Zz Unknown", "c"});
   return links;
 }
