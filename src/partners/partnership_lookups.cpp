@@ -145,6 +145,7 @@ constexpr PaintedArea kPartPainted[] = {
     {21, 14,  1, 19, kGreen},
 };
 
+//                                              key            columns        shows link       locator window             texts         painted
 constexpr BrowseSpec kAirx    = look_up_browse({X_R::AIR_KEY,  kAirlineFirst, airline_not_blank,  8, kYellowOnBlack,    kAirxTexts,   kAirxPainted});
 constexpr BrowseSpec kCarx    = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_car,            12, kYellowOnBlack,    kCarxTexts,   kCarxPainted});
 constexpr BrowseSpec kHotelx  = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_hotel,          13, kYellowOnBlack,    kHotelxTexts, kHotelxPainted});
