@@ -5,6 +5,10 @@
 // last byte written for it.
 //
 //   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir /dev/shm]
+//                [--partner-links 1000000] [--only partners]
+//
+// A last section times the rent-a-car look-up's filter on large cross-references
+// (partner_lookups.h).
 //
 // The books are built once per size in DIR/zt-browse-bench-SIZE (on tmpfs when /dev/shm exists,
 // so that the durable adds are quick) and reused while they hold the right number of entries.
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "partner_lookups.h"
 #include "phone/phone.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
@@ -114,10 +119,14 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes = {10'000, 1'000'000};
   int runs = 200;
   int terminal_runs = 50;
+  long long partner_links = 1'000'000;
+  std::string only;  // "partners": that section alone
   std::filesystem::path base =
       std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
+    if (option == "--partner-links") partner_links = std::max(1000LL, std::atoll(argv[i + 1]));
+    if (option == "--only") only = argv[i + 1];
     if (option == "--sizes") {
       sizes.clear();
       std::string list = argv[i + 1];
@@ -134,6 +143,8 @@ int main(int argc, char** argv) {
       base = argv[i + 1];
     }
   }
+
+  if (only == "partners") return zt::bench::time_partner_lookups(base, partner_links, runs);
 
   using namespace zt::key;
   // The opening alone, then each move after the opening; a move's cost is the difference.
@@ -202,5 +213,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
   std::printf("(goal: PgDn under 5 ms; every list key well under the half-second typing pause)\n");
-  return 0;
+  return zt::bench::time_partner_lookups(base, partner_links, runs);
 }

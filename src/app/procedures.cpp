@@ -6,6 +6,7 @@
 #include "expenses/expenses.h"
 #include "members/member_reports.h"
 #include "members/members.h"
+#include "partners/partners.h"
 #include "phone/phone.h"
 #include "phone/phone_reports.h"
 #include "tasks/task_reports.h"
@@ -50,9 +51,9 @@ constexpr ProcedureEntry kProcedures[] = {
     {"MEMBER_INQ",   MEMBER_INQ},    {"MEMBER_MAINT", MEMBER_MAINT},  {"TRAVLOG",      TRAVLOG},
     {"FF_RPT",       FF_RPT},        {"LOG_RPT",      LOG_RPT},
     // partnerships
-    {"FF_X_MAIN",    not_built_yet}, {"AIRX",         not_built_yet}, {"CARX",         not_built_yet},
-    {"HOTELX",       not_built_yet}, {"CARDX",        not_built_yet}, {"OAIR_INQ",     not_built_yet},
-    {"PART_INQ",     not_built_yet}, {"FF_X_RPT",     not_built_yet},
+    {"FF_X_MAIN",    FF_X_MAIN},     {"AIRX",         AIRX},          {"CARX",         CARX},
+    {"HOTELX",       HOTELX},        {"CARDX",        CARDX},         {"OAIR_INQ",     OAIR_INQ},
+    {"PART_INQ",     PART_INQ},      {"FF_X_RPT",     FF_X_RPT},
     // expenses
     {"EXPENSE_MAIN", EXPENSE_MAIN},  {"EXP_RPT",      EXP_RPT},
     // phone book

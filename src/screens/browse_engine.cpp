@@ -45,6 +45,7 @@ class Browse final : public BrowseRun {
       if (!c.compute) kept_fields_.push_back(c.field);
     for (const FieldRef& f : spec.hidden_keys) kept_fields_.push_back(f);
     locator_text_.assign(static_cast<std::size_t>(spec.locator.width), ' ');
+    take_page_colours();
   }
 
   void run();
@@ -91,6 +92,9 @@ class Browse final : public BrowseRun {
   void show_entry(int entry);
   void show_detail();
   void show_locator();
+  void take_page_colours();
+  void repaint_page_rows(int first_row, int rows);
+  void scroll_page(int by_rows);
   void call_form(std::int16_t action);
   void add_record();
   void empty_locator();
@@ -107,6 +111,9 @@ class Browse final : public BrowseRun {
   OpenLayout window_;
   FieldSet fields_;
   std::vector<FieldRef> kept_fields_;
+  // The colours painted over the page area, row by row across the bar's width; empty when it
+  // is all in the window's colours.
+  std::vector<std::uint8_t> page_colours_;
   MemoryTable<PageEntry> page_;
   int locator_stop_ = 2;
   int first_entry_field_ = 3;
@@ -316,12 +323,53 @@ void Browse::same_page() {
   next_page();
 }
 
+// An area the screen paints over the page area colours the entries drawn there: what the
+// window shows when the list opens is kept for every entry, blank row and scroll.
+void Browse::take_page_colours() {
+  const int rows = count() * rows_per_entry();
+  const int cols = spec_.page.bar_width;
+  std::vector<std::uint8_t> colours;
+  colours.reserve(static_cast<std::size_t>(rows * cols));
+  bool painted = false;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      colours.push_back(screen_.cell(spec_.page.row + r, spec_.page.col + c).attr);
+      painted = painted || colours.back() != screen_.colours();
+    }
+  }
+  if (painted) page_colours_ = std::move(colours);
+}
+
+void Browse::repaint_page_rows(int first_row, int rows) {
+  if (page_colours_.empty()) return;
+  const int cols = spec_.page.bar_width;
+  const int last_row = std::min(first_row + rows, spec_.page.row + count() * rows_per_entry());
+  for (int row = std::max(first_row, spec_.page.row); row < last_row; ++row) {
+    const std::uint8_t* line =
+        page_colours_.data() + static_cast<std::size_t>((row - spec_.page.row) * cols);
+    for (int c = 0; c < cols;) {
+      int run = 1;
+      while (c + run < cols && line[c + run] == line[c]) ++run;
+      screen_.paint(row, spec_.page.col + c, 1, run, line[c]);
+      c += run;
+    }
+  }
+}
+
+// Moves the page area by one entry's rows (up for a positive count).
+void Browse::scroll_page(int by_rows) {
+  const int rows = count() * rows_per_entry();
+  screen_.scroll(spec_.page.row, spec_.page.col, rows, spec_.page.bar_width, by_rows);
+  repaint_page_rows(spec_.page.row, rows);
+}
+
 void Browse::show_entry(int entry) {
   const PageEntry& e = page_.at(static_cast<std::size_t>(entry));
   const int top = entry_row(entry);
   screen_.blank(top, spec_.page.col, rows_per_entry(), spec_.page.bar_width);
   for (std::size_t c = 0; c < spec_.columns.size(); ++c)
     screen_.show(top + spec_.columns[c].row, spec_.columns[c].col, e.shown[c]);
+  repaint_page_rows(top, rows_per_entry());
 }
 
 void Browse::show_page() {
@@ -330,9 +378,11 @@ void Browse::show_page() {
     show_entry(i);
     if (target_ != 0 && page_.at(static_cast<std::size_t>(i)).pointer == target_) selected_ = i;
   }
-  if (shown < count())
+  if (shown < count()) {
     screen_.blank(entry_row(shown + 1), spec_.page.col, (count() - shown) * rows_per_entry(),
                   spec_.page.bar_width);
+    repaint_page_rows(entry_row(shown + 1), (count() - shown) * rows_per_entry());
+  }
   fields_.set_bar_count(bar_, shown);
   fields_.set_bar_entry(bar_, selected_);
   selected_ = fields_.bar_entry(bar_);
@@ -521,8 +571,7 @@ bool Browse::bar_field(int key) {
       if (found_) {
         const int shown = static_cast<int>(page_.size());
         if (shown == fields_.bar_count(bar_)) {
-          screen_.scroll(spec_.page.row, spec_.page.col, count() * rows_per_entry(),
-                         spec_.page.bar_width, rows_per_entry());
+          scroll_page(rows_per_entry());
         }
         show_entry(shown);
         fields_.set_bar_count(bar_, shown);
@@ -535,8 +584,7 @@ bool Browse::bar_field(int key) {
       if (found_) {
         const int shown = static_cast<int>(page_.size());
         if (shown == fields_.bar_count(bar_)) {
-          screen_.scroll(spec_.page.row, spec_.page.col, count() * rows_per_entry(),
-                         spec_.page.bar_width, -rows_per_entry());
+          scroll_page(-rows_per_entry());
           show_entry(1);
         } else {
           for (int i = 1; i <= shown; ++i) show_entry(i);

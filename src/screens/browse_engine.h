@@ -32,7 +32,8 @@ struct Locator {
 };
 
 // The page area: COUNT entries of `rows_per_entry` screen rows from (row, col); the bar covers
-// `bar_width` columns of an entry's rows.
+// `bar_width` columns of an entry's rows. Areas the layout paints over it keep their colours:
+// entries, blank rows and scrolled rows are drawn in them.
 struct PageArea {
   int row = 1;
   int col = 1;

@@ -30,7 +30,8 @@ std::string_view message_for(std::int16_t action) {
 Binding binding_of(const FormField& f) {
   if (f.variable) return f.variable();
   if (f.kind == FormFieldKind::kChoice) {
-    // The list shows texts; the record keeps the chosen option's value.
+    // The list shows texts; the record keeps the chosen option's value. A stored value no
+    // option has is handed over as it is, so that the list keeps it until the user chooses.
     const std::span<const ChoiceOption> options = f.options;
     const FieldRef field = f.field;
     return {.get_text =
@@ -38,7 +39,7 @@ Binding binding_of(const FormField& f) {
                   const std::string value = rec::text(field);
                   for (const ChoiceOption& o : options)
                     if (rec::same_text(o.value, value)) return std::string(o.text);
-                  return std::string();
+                  return value;
                 },
             .set_text =
                 [options, field](std::string_view text) {

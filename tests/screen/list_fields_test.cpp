@@ -53,6 +53,61 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"esc_leaves_with_the_choice", {kDown, kEsc}, 2, "LPT2", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A variable that starts blank (a new record) or holding a text none of the items has (written
+// by an older program, or by hand): the blank one takes the first item, the unknown one is kept
+// until the user picks an item, also by a take() of the whole screen.
+struct StartCase {
+  const char* name;
+  const char* start;
+  std::vector<int> keys;  // empty: take() instead of a wait
+  int chosen;
+  const char* stored;
+};
+
+class ChoiceStart : public ScreenTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ChoiceStart, BlankTakesTheFirstItemAndAnUnknownTextIsKeptUntilChosen) {
+  const StartCase& c = GetParam();
+  std::string type = c.start;
+  FieldSet fields;
+  fields.add_choice({{2, 2, "C"}, {2, 4, "H"}, {2, 6, "B"}}, bind_text(type));
+  fields.display();
+  if (c.keys.empty()) {
+    fields.take();
+  } else {
+    keys(c.keys);
+    EXPECT_EQ(fields.accept(), 1);
+  }
+  EXPECT_EQ(fields.chosen(1), c.chosen);
+  EXPECT_EQ(type, c.stored);
+  const bool blank_start = std::string_view(c.start).find_first_not_of(' ') == std::string::npos;
+  EXPECT_EQ(fields.changed(1), c.chosen != (blank_start ? 1 : FieldSet::kNoItem));
+  // No item stands out while none is chosen.
+  for (int item = 1; item <= 3; ++item)
+    EXPECT_EQ(screen.cell(2, 2 * item).attr, item == c.chosen ? inverse(0x07) : 0x07) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ChoiceStart,
+    ::testing::Values(StartCase{"blank_enter", " ", {kEnter}, 1, "C"},
+                      StartCase{"blank_take", "", {}, 1, "C"},
+                      StartCase{"unknown_enter", "x", {kEnter}, FieldSet::kNoItem, "x"},
+                      StartCase{"unknown_esc", "x", {kEsc}, FieldSet::kNoItem, "x"},
+                      StartCase{"unknown_take", "x", {}, FieldSet::kNoItem, "x"},
+                      StartCase{"lower_case_is_unknown", "c", {kTab}, FieldSet::kNoItem, "c"},
+                      StartCase{"unknown_down_takes_the_first", "x", {kDown, kEnter}, 1, "C"},
+                      StartCase{"unknown_up_takes_the_last", "x", {kUp, kEnter}, 3, "B"},
+                      StartCase{"unknown_then_a_letter", "x", {'h'}, 2, "H"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, AChoiceWithNoItemChosenShowsItsKeptText) {
+  std::string type = "Z";
+  FieldSet fields;
+  fields.add_choice({{2, 2, "Y"}, {2, 4, "N"}}, bind_text(type));
+  fields.display();
+  EXPECT_EQ(fields.shown_text(1), "Z");
+}
+
 TEST_F(ScreenTest, ChoiceShowsTheItemOfItsVariable) {
   std::string answer = "N";
   FieldSet fields;

@@ -181,6 +181,59 @@ TEST_F(TwoRowEntries, WithoutALocatorTypingDoesNothingAndEscLeaves) {
   EXPECT_EQ(trim(text(kTopLeft, 3, 3, 19)), "Austin");
 }
 
+// The same list with a yellow band painted down part of its page area: entries, the rows left
+// blank after the last one and rows scrolled in are all drawn in the painted colours.
+constexpr PaintedArea kBand[] = {{.row = 3, .col = 10, .rows = 6, .cols = 5, .attr = 0x0E}};
+constexpr BrowseSpec kPaintedPairList = {
+    .file = FileId::MILEAGE,
+    .key = MIL::CITY_KEY,
+    .layout = {.window = kWindow, .painted = kBand},
+    .page = {.row = 3, .col = 2, .entries = 3, .rows_per_entry = 2, .bar_width = 40},
+    .columns = kPairColumns,
+};
+void PAINTED_PAIR_LIST() {
+  run_browse(kPaintedPairList);
+}
+
+TEST_F(TwoRowEntries, AreasPaintedOverThePageKeepTheirColoursAsTheListMoves) {
+  const struct {
+    const char* name;
+    std::initializer_list<int> keys;
+    const char* first;  // the city on the first entry
+    bool only_one_record = false;
+  } cases[] = {
+      {"first page", {}, "Austin"},
+      {"scrolled down", {kEnd, kDown, kHome}, "Boston"},
+      {"scrolled up", {kCtrlPgDn, kHome, kUp}, "Boston"},
+      {"rows left blank", {}, "Austin", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.only_one_record) {
+      RecordFile& pairs = data_file(FileId::MILEAGE);
+      while (pairs.count() > 1) {
+        pairs.set_to_end(MIL::CITY_KEY);
+        ASSERT_EQ(pairs.previous(), 0);
+        ASSERT_EQ(pairs.remove(), 0);
+      }
+    }
+    keys(c.keys);
+    run(PAINTED_PAIR_LIST);
+    EXPECT_EQ(trim(text(kTopLeft, 3, 3, 19)), c.first);
+    for (int row = 3; row <= 8; ++row) {
+      SCOPED_TRACE(row);
+      // The bar, in one colour, stands on the first entry (rows 3 and 4) while the list waits.
+      const bool bar = row <= 4;
+      const std::uint8_t painted = bar ? inverse(0x07) : 0x0E;
+      const std::uint8_t plain = bar ? inverse(0x07) : 0x07;
+      EXPECT_EQ(attr(kTopLeft, row, 9), plain);
+      EXPECT_EQ(attr(kTopLeft, row, 10), painted);
+      EXPECT_EQ(attr(kTopLeft, row, 14), painted);
+      EXPECT_EQ(attr(kTopLeft, row, 15), plain);
+    }
+  }
+}
+
 // --- a membership form: a range check and a choice ---
 
 constexpr ChoiceOption kTypes[] = {
@@ -255,6 +308,35 @@ TEST_F(MemberForm, TheChoiceStoresTheValueOfThePickedOption) {
   ASSERT_EQ(records(), 1);
   EXPECT_EQ(record_buffer(FileId::FFCLUBS).text(FFC::TYPE), "H");
   EXPECT_DOUBLE_EQ(record_buffer(FileId::FFCLUBS).number(FFC::BUS_MULT), 2.0);
+}
+
+// A stored type no option has survives a change that does not touch the choice, and is
+// replaced only when the user picks an option.
+TEST_F(MemberForm, AStoredValueNoOptionHasIsKeptUnlessTheUserChooses) {
+  const struct {
+    const char* name;
+    std::initializer_list<int> keys;
+    const char* stored;
+  } cases[] = {
+      {"saved_as_it_is", {kCtrlEnter}, "Z"},
+      {"passed_through", {kEnter, kEnter, kEnter}, "Z"},
+      {"chosen", {kEnter, kEnter, kLeft, kEnter}, "H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordBuffer& b = record_buffer(FileId::FFCLUBS);
+    b.clear();
+    b.set_text(FFC::DESC, c.name);
+    b.set_text(FFC::TYPE, "Z");
+    b.set_number(FFC::BUS_MULT, 1.0);
+    ASSERT_EQ(data_file(FileId::FFCLUBS).add(), 0);
+    ACTION = 2;
+    keys(c.keys);
+    EXPECT_TRUE(run(MEMBER_FORM));
+    EXPECT_EQ(ACTION, 0);
+    ASSERT_EQ(data_file(FileId::FFCLUBS).get(data_file(FileId::FFCLUBS).pointer()), 0);
+    EXPECT_EQ(b.text(FFC::TYPE), c.stored);
+  }
 }
 
 // --- a pair form on the unique abbreviation key ---

@@ -190,11 +190,15 @@ void FieldSet::load(Field& f) {
       f.buffer = fitted(b.get_text ? b.get_text() : std::string(), f.rows * f.cols);
       break;
     case Kind::kChoice: {
+      // A blank value (a new record) starts on the first item; a value no item has is kept
+      // with no item chosen, until the user picks one.
       const std::string value = b.get_text ? b.get_text() : std::string();
+      f.chosen = all_blank(value) ? 1 : kNoItem;
       for (std::size_t i = 0; i < f.items.size(); ++i) {
         if (trimmed(f.items[i].text) == trimmed(value)) f.chosen = static_cast<int>(i) + 1;
       }
       f.shown_chosen = f.chosen;
+      f.kept_value = f.chosen == kNoItem ? value : std::string();
       break;
     }
     default:
@@ -245,7 +249,8 @@ void FieldSet::display(int first, int last) {
 bool FieldSet::store(Field& f, bool check_required) {
   const Binding& b = f.binding;
   if (f.kind == Kind::kChoice) {
-    if (b.set_text) b.set_text(f.items[static_cast<std::size_t>(f.chosen - 1)].text);
+    if (f.chosen != kNoItem && b.set_text)
+      b.set_text(f.items[static_cast<std::size_t>(f.chosen - 1)].text);
     return true;
   }
   if (f.kind != Kind::kEntry && f.kind != Kind::kText) return true;
@@ -375,7 +380,9 @@ bool FieldSet::changed(int number) const {
 
 std::string FieldSet::shown_text(int number) const {
   const Field& f = field(number);
-  if (f.kind == Kind::kChoice) return f.items[static_cast<std::size_t>(f.chosen - 1)].text;
+  if (f.kind == Kind::kChoice)
+    return f.chosen == kNoItem ? f.kept_value
+                               : f.items[static_cast<std::size_t>(f.chosen - 1)].text;
   return f.buffer;
 }
 
@@ -475,7 +482,7 @@ FieldSet::Outcome FieldSet::run_choice(Field& f) {
     switch (key) {
       case key::kUp:
       case key::kLeft:
-        f.chosen = f.chosen == 1 ? items : f.chosen - 1;
+        f.chosen = f.chosen <= 1 ? items : f.chosen - 1;
         continue;
       case key::kDown:
       case key::kRight:

@@ -126,7 +126,9 @@ struct FieldBox {
 //   choice  Up/Left and Down/Right move the choice round the list, Home/End to the ends;
 //           a character picks the item it starts (case ignored): the only such item is chosen
 //           and completes, among several it moves to the next one; Enter and Tab complete;
-//           Esc and Shift-Tab go back. The chosen item's text goes into the variable.
+//           Esc and Shift-Tab go back. The chosen item's text goes into the variable. A blank
+//           variable starts on the first item; one that holds a text no item has shows no item
+//           chosen and keeps its text until the user picks an item.
 //   bar     Up/Down move within the shown entries without wrapping, Home/End to the first and
 //           last; it completes (keeping the focus, last_key() the key) on Up at the first entry,
 //           Down at the last, PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn, Ins, Del, Enter, Ctrl-Enter,
@@ -189,14 +191,16 @@ class FieldSet {
   int completed() const { return completed_; }
   int last_key() const { return last_key_; }
 
-  // Choice lists: the chosen item, from 1.
+  // Choice lists: the chosen item, from 1; kNoItem while the variable's text is none of them.
+  static constexpr int kNoItem = 0;
   int chosen(int field) const;
   void set_chosen(int field, int item);
   // Position and size of a field (a bar: its whole page area; stops and pauses: 0 x 0).
   FieldBox box(int field) const;
   // Whether the user changed the field since it was last displayed.
   bool changed(int field) const;
-  // What the field shows now (entry and text: its characters; choice: the chosen item's text).
+  // What the field shows now (entry and text: its characters; choice: the chosen item's text,
+  // or the kept text when no item is chosen).
   std::string shown_text(int field) const;
 
   // Selection bar: how many entries the page shows now (0 to the bar's entries) and the
@@ -221,6 +225,7 @@ class FieldSet {
     std::vector<ChoiceItem> items;
     int chosen = 1;
     int shown_chosen = 1;
+    std::string kept_value;  // a choice's text that is none of its items
     int bar_entries = 0, rows_per_entry = 1, bar_count = 0, bar_entry = 1, bar_attr = -1;
     std::function<void(int)> bar_took_key;
   };
