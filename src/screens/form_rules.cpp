@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "screens/record_access.h"
 #include "services/text/cp437.h"
 #include "services/time/day_number.h"
 
@@ -28,17 +29,15 @@ FieldRule rule_of(std::span<const FormField> form_fields, const FieldRef& field)
   for (const FormField& f : form_fields) {
     if (!f.field.is_set() || !(f.field == field)) continue;
     return {.field = field,
-            .picture = f.picture,
+            .picture = f.picture.width > 0 ? f.picture : rec::default_picture(field),
             .attributes = f.attributes,
             .range = f.range,
             .choice = f.kind == FormFieldKind::kChoice,
             .options = f.options};
   }
-  Picture own = text_picture(field.width);
-  if (field.type == FieldType::kDecimal && !field.mask.empty()) own = number_picture(field.mask);
   FieldRule rule;
   rule.field = field;
-  rule.picture = own;
+  rule.picture = rec::default_picture(field);
   return rule;
 }
 
