@@ -135,7 +135,11 @@ void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::str
     at.hour = 12;
     at = icaltime_set_timezone(&at, icaltimezone_get_utc_timezone());
     icalcomponent_add_property(todo.get(), icalproperty_new_status(ICAL_STATUS_COMPLETED));
-    icalcomponent_add_property(todo.get(), icalproperty_new_completed(at));
+    // libical writes no year past 9998: such a date goes as it is.
+    if (icaltime_is_valid_time(at) && at.year == date.year)
+      icalcomponent_add_property(todo.get(), icalproperty_new_completed(at));
+    else
+      add_x(todo.get(), "X-ZORVANTE-COMPLETED", completed);
   } else {
     icalcomponent_add_property(todo.get(), icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
     // A date text that is no date cannot be COMPLETED; it goes as it is.
@@ -232,11 +236,14 @@ ReadFile read_vtodos(std::string_view text) {
               cells["Completed"] = value;
               known = true;
             }
-            if (name == "X-LIC-ERROR") {
-              reasons.push_back("iCalendar error: " + value);
-              known = true;
-            }
             if (!known) ++ignored[name];
+            break;
+          }
+          case ICAL_XLICERROR_PROPERTY: {
+            // What libical could not read it drops, and says so here.
+            std::string error = text_of(icalproperty_get_xlicerror(p));
+            error.erase(error.find_last_not_of(" \r\n") + 1);
+            reasons.push_back("the to-do has a property that cannot be read: " + error);
             break;
           }
           case ICAL_UID_PROPERTY:
