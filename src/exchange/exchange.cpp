@@ -154,15 +154,11 @@ ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
     return outcome;
   }
 
+  // A missing data file holds no records; it is made only when there is something to add.
   RecordFile& data = data_file(file.file);
   int code = data.open(directory);
-  bool present = code == record_error::kNone;
-  if (code == record_error::kFileNotFound && !dry_run) {
-    code = data.create(directory);
-    present = code == record_error::kNone;
-  } else if (code == record_error::kFileNotFound) {
-    code = record_error::kNone;
-  }
+  const bool present = code == record_error::kNone;
+  if (code == record_error::kFileNotFound) code = record_error::kNone;
   if (code != record_error::kNone) {
     outcome.fault = file_fault(data, code) + ": nothing was added";
     return outcome;
@@ -202,11 +198,13 @@ ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
 
   if (!dry_run && !to_add.empty()) {
     std::size_t next = 0;
-    code = data.add_all([&](RecordBuffer& buffer) {
-      if (next == to_add.size()) return false;
-      buffer.restore(to_add[next++]->image);
-      return true;
-    });
+    code = present ? record_error::kNone : data.create(directory);
+    if (code == record_error::kNone)
+      code = data.add_all([&](RecordBuffer& buffer) {
+        if (next == to_add.size()) return false;
+        buffer.restore(to_add[next++]->image);
+        return true;
+      });
     if (code != record_error::kNone) {
       outcome.fault = file_fault(data, code) + ": nothing was added";
       outcome.added = 0;

@@ -80,14 +80,15 @@ std::string label_from_types(const vcard::Property& tel) {
   std::vector<std::string> words;
   for (const vcard::Parameter& parameter : tel.parameters) {
     if (!parameter.name.empty() && !same_word(parameter.name, "TYPE")) continue;
-    for (const std::string& type : parameter.values) {
-      if (same_word(type, "pref") || same_word(type, "voice") || same_word(type, "internet"))
-        continue;
-      std::string word = type;
-      for (const NumberKind& kind : kKinds)
-        if (same_word(type, kind.type)) word = kind.label;
-      words.push_back(word);
-    }
+    for (const std::string& value : parameter.values)
+      for (std::string_view type : vcard::list_of(value)) {
+        if (same_word(type, "pref") || same_word(type, "voice") || same_word(type, "internet"))
+          continue;
+        std::string word(type);
+        for (const NumberKind& kind : kKinds)
+          if (same_word(type, kind.type)) word = kind.label;
+        words.push_back(word);
+      }
   }
   std::string label;
   for (const std::string& word : words) label += (label.empty() ? "" : " ") + word;

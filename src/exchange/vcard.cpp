@@ -103,6 +103,17 @@ bool parse_line(std::string_view line, Property& property) {
 
 }  // namespace
 
+std::vector<std::string_view> list_of(std::string_view value) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i)
+    if (i == value.size() || value[i] == ',') {
+      items.push_back(value.substr(start, i - start));
+      start = i + 1;
+    }
+  return items;
+}
+
 const Parameter* Property::parameter(std::string_view wanted) const {
   for (const Parameter& p : parameters)
     if (same_word(p.name, wanted)) return &p;
@@ -116,7 +127,8 @@ bool Property::has_value(std::string_view wanted_parameter, std::string_view wan
                        (p.name.empty() && same_word(wanted_parameter, "TYPE"));
     if (!is_it) continue;
     for (const std::string& value : p.values)
-      if (same_word(value, wanted)) return true;
+      for (std::string_view one : list_of(value))
+        if (same_word(one, wanted)) return true;
   }
   return false;
 }

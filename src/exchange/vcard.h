@@ -22,9 +22,13 @@ struct Property {
   std::string name;   // upper case
   std::vector<Parameter> parameters;
   std::string value;  // as written: escapes still in
-  bool has_value(std::string_view parameter, std::string_view value) const;  // case-insensitive
+  // Whether the parameter lists the value, in any case; a bare value counts as a TYPE.
+  bool has_value(std::string_view parameter, std::string_view value) const;
   const Parameter* parameter(std::string_view name) const;
 };
+
+// The items of a parameter value that lists several: TYPE="voice,home" is voice and home.
+std::vector<std::string_view> list_of(std::string_view value);
 
 struct Card {
   int line = 0;  // the line of its BEGIN:VCARD
