@@ -222,17 +222,34 @@ std::vector<std::string> fill_record(const ExchangedFile& file, const Cells& cel
 std::string quoted(std::string_view utf8) {
   std::string shown;
   int characters = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = utf8[i];
-    if ((c & 0xC0) != 0x80 && ++characters > 40) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (++characters > 40) {
       shown += "...";
       break;
     }
-    if (c == '\r') continue;
+    const unsigned char c = utf8[i];
+    const std::size_t length = c < 0x80             ? 1
+                               : (c & 0xE0) == 0xC0 ? 2
+                               : (c & 0xF0) == 0xE0 ? 3
+                               : (c & 0xF8) == 0xF0 ? 4
+                                                    : 0;
+    bool whole = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+    // A report is UTF-8 whatever the file held: a byte that is not becomes a question mark.
+    if (!whole) {
+      shown += '?';
+      ++i;
+      continue;
+    }
     if (c == '\n')
       shown += " / ";
-    else
-      shown += static_cast<char>(c);
+    else if (c == '\t')
+      shown += ' ';
+    else if (c != '\r')
+      shown.append(utf8, i, length);
+    i += length;
   }
   return "\"" + shown + "\"";
 }

@@ -31,7 +31,7 @@ TEST(ImportRules, EachValueAFormWouldRefuseIsNamed) {
        "Name has a character the files cannot hold: '\xC5\x81' (U+0141)"},
       {&kPhoneBook, "Name\n\"tab\there\"\n", "Name has a control character (U+0009)"},
       {&kPhoneBook, "Name\n\"two\nlines\"\n", "Name has a line break"},
-      {&kPhoneBook, "Name\n\xFF\xFEname\n", "Name is not UTF-8 text"},
+      {&kPhoneBook, "Name\n\xFF\xFEname\n", "refused \"??name\": Name is not UTF-8 text"},
       {&kPhoneBook, "Address\n\"1\n2\n3\"\n", "Address has more than 2 lines"},
       {&kPhoneBook, "Label 2\nToo long label\n", "Label 2 is too long for the field"},
       {&kTravelLog, "Date\n2024-02-30\n",
