@@ -138,6 +138,9 @@ struct ReportRun {
 // terminal's output away as it comes, and with `stop_after_ms` >= 0 types Ctrl-\ (the
 // stand-in for Ctrl-Esc) that long after the report has started.
 ReportRun run_report_child(const fs::path& dir, int stop_after_ms) {
+  // The listing goes to a new port file each time (the report's reset makes it, holding a
+  // carriage return, before the listing starts over it).
+  fs::remove(dir / "LPT1.PRN");
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("no pseudo-terminal");
   const winsize size{25, 80, 0, 0};
@@ -267,9 +270,14 @@ Separators padding_to(std::size_t bytes, std::size_t plain_bytes, std::size_t en
 
 SqliteRun run_sqlite3(const fs::path& dir, const std::string& sql, const char* output,
                       const Separators& separators = {}) {
+  const std::string out = (dir / output).string();
+  // A new file holding one byte, as the report's port file holds its reset's carriage return:
+  // a file written over from its start has the file system place all its blocks when it is
+  // closed (a third of a second for the large listing), and so both sides pay it alike.
+  fs::remove(out);
+  std::ofstream(out) << '\r';
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string out = (dir / output).string();
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string db = (dir / "PHONE.DAT").string();
