@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -294,10 +295,45 @@ enum StepKind {
   kStepKinds
 };
 
+// Whether the text is all ASCII, which UTF-8 and code page 437 write with the same bytes (the
+// house at 0x7F included: it is stored as its glyph, and a stored 0x7F reads back as itself).
+inline bool plain_ascii(const unsigned char* text, std::size_t size) {
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {  // eight bytes at a time
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    seen |= word;
+  }
+  for (; i < size; ++i) seen |= text[i];
+  return (seen & kTops) == 0;
+}
+
+// Stored text into a text field's bytes, cut to its width and blank-padded.
+inline void load_text(std::uint8_t* target, std::size_t width, sqlite3_value* value) {
+  const auto* text = static_cast<const unsigned char*>(sqlite3_value_text(value));
+  std::size_t size = text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0;
+  // Most stored text is plain and goes in as it is, with no conversion and no allocation.
+  std::string converted;
+  if (!plain_ascii(text, size)) {
+    converted = cp437::from_utf8({reinterpret_cast<const char*>(text), size});
+    text = reinterpret_cast<const unsigned char*>(converted.data());
+    size = converted.size();
+  }
+  const std::size_t n = std::min(size, width);
+  if (n > 0) std::memcpy(target, text, n);
+  std::memset(target + n, ' ', width - n);
+}
+
 // A stored column value into its field of the buffer: text from UTF-8 back to code page
 // 437, decimals from their numbers to exact scaled integers.
 inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_value* value) {
   switch (field.type) {
+    case FieldType::kText:
+    case FieldType::kDateText:
+      load_text(buffer.bytes().data() + field.offset, field.width, value);
+      break;
     case FieldType::kDecimal:
       if (field.decimals == 0) {
         buffer.set_scaled(field, sqlite3_value_int64(value));
@@ -309,17 +345,12 @@ inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_valu
     case FieldType::kLong:
       buffer.set_long(field, static_cast<std::int32_t>(sqlite3_value_int64(value)));
       break;
-    default: {
+    case FieldType::kMemo: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      const std::string_view utf8(text ? text : "", text ? sqlite3_value_bytes(value) : 0);
-      // Below 0x7F UTF-8 and code page 437 are the same bytes: most stored text needs no
-      // conversion (and no allocation) on its way into the buffer.
-      bool plain = true;
-      for (unsigned char c : utf8) plain = plain && c < 0x7F;
-      if (plain)
-        buffer.set_text(field, utf8);
-      else
-        buffer.set_text(field, cp437::from_utf8(utf8));
+      buffer.set_text(
+          field,
+          cp437::from_utf8(
+              {text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0}));
     }
   }
 }

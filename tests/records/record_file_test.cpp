@@ -292,6 +292,47 @@ TEST_F(PhoneBookFile, PutMovesTheKeyAndGetReadsByKeyAndNumber) {
   EXPECT_EQ(pho().put(), err::kRecordNotAvailable);
 }
 
+// Text comes back byte for byte whether it is stored as it is (below 0x7F) or converted, with
+// the first converted byte anywhere: the read looks at eight bytes at a time and then the rest.
+TEST_F(RecordFileTest, TextFieldsReadBackEveryByteAtEveryPlace) {
+  std::vector<std::string> notes;
+  std::string every_byte;
+  for (int byte = 1; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  for (std::size_t at = 0; at < every_byte.size(); at += PHO::NOTE.width)
+    notes.push_back(every_byte.substr(at, PHO::NOTE.width));
+  const std::string plain = "Plain text of twenty";
+  for (const char odd : {'\x7F', '\x80', '\xFF', '\x01'}) {
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+      std::string note = plain;
+      note[at] = odd;
+      notes.push_back(note);
+    }
+  }
+  notes.push_back(std::string(PHO::NOTE.width, 'x'));  // the whole width
+  notes.push_back("");
+
+  RecordFile& pho = created(FileId::PHONE);
+  std::vector<std::int32_t> numbers;
+  for (const std::string& note : notes) {
+    pho.clear();
+    pho.buffer().set_text(PHO::NAME, std::to_string(1000 + numbers.size()));
+    pho.buffer().set_text(PHO::NOTE, note);
+    ASSERT_EQ(pho.add(), 0);
+    numbers.push_back(pho.pointer());
+  }
+  const auto padded = [](std::string note) {
+    note.resize(PHO::NOTE.width, ' ');
+    return note;
+  };
+  pho.set_to_start(PHO::NAME_KEY);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    ASSERT_EQ(pho.next(), 0);
+    EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "next, case " << i;
+    ASSERT_EQ(pho.get(numbers[i]), 0);
+    EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "by number, case " << i;
+  }
+}
+
 TEST_F(RecordFileTest, MemoTravelsWithItsRecord) {
   RecordFile& usr = created(FileId::USR_CITY);
   usr.clear();
