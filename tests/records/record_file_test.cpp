@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/layouts.h"
@@ -251,6 +253,53 @@ TEST_F(PhoneBookFile, SkipBackOneRereadsTheRecord) {
   EXPECT_EQ(note(), "2");
 }
 
+TEST_F(PhoneBookFile, AScanOfSomeFieldsFillsOnlyThose) {
+  constexpr FieldRef kName[] = {PHO::NAME};
+  constexpr FieldRef kNameAndASetting[] = {PHO::NAME, SPC::PRINTER};
+  constexpr FieldRef kPartOfTheName[] = {text_field(FileId::PHONE, "PHO:NAME", 0, 10)};
+  struct Case {
+    const char* what;
+    std::span<const FieldRef> fields;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"one field", kName, false},
+      {"another file's field is left out", kNameAndASetting, false},
+      {"not a field of the layout", kPartOfTheName, true},
+      {"none listed", {}, true},
+  };
+  for (const Case& c : cases) {
+    pho().set_to_start(PHO::NAME_KEY);
+    pho().scan_fields(c.fields);
+    pho().buffer().set_text(PHO::NOTE, "kept");
+    ASSERT_EQ(pho().next(), 0) << c.what;
+    EXPECT_EQ(pho().buffer().trimmed(PHO::NAME), "Adams") << c.what;
+    EXPECT_EQ(note(), c.whole ? "1" : "kept") << c.what;
+  }
+}
+
+TEST_F(PhoneBookFile, AScanGoesOnWhereItStoodWhateverItFillsAndPositioningReadsWholeRecords) {
+  constexpr FieldRef kName[] = {PHO::NAME};
+  pho().set_to_start(PHO::NAME_KEY);
+  pho().scan_fields(kName);
+  pho().buffer().set_text(PHO::NOTE, "kept");
+  ASSERT_EQ(pho().next(), 0);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "kept");
+  pho().scan_fields({});
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "3");
+  pho().scan_fields(kName);
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(pho().pointer(), numbers_[1]);
+  EXPECT_EQ(note(), "3") << "the part read again, the rest left";
+  ASSERT_EQ(pho().get(numbers_[4]), 0);
+  EXPECT_EQ(note(), "5") << "a read by number is whole";
+  position_at("Baker", 0);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "2") << "positioned again";
+}
+
 TEST_F(PhoneBookFile, DeleteOfTheCurrentRecordKeepsThePlace) {
   position_at("Baker", 0);
   ASSERT_EQ(pho().next(), 0);
@@ -376,6 +425,26 @@ TEST_F(RecordFileTest, SettingsRecordIsRecordNumberOne) {
   ASSERT_EQ(spc.next(), 0);
   EXPECT_EQ(spc.buffer().text(SPC::PRINTER), "LPT1");
   EXPECT_TRUE(spc.eof());
+}
+
+TEST_F(RecordFileTest, AScanReadsTheMemoOnlyWhenAskedFor) {
+  RecordFile& usr = created(FileId::USR_CITY);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "Boston");
+  usr.buffer().set_text(USR::NOTE_LINE[2], "Chowder");
+  ASSERT_EQ(usr.add(), 0);
+  constexpr FieldRef kCity[] = {USR::CITY};
+  constexpr FieldRef kALine[] = {USR::NOTE_LINE[5]};
+  for (const auto& [fields, city, line] :
+       {std::tuple{std::span<const FieldRef>(kCity), "Boston", ""},
+        std::tuple{std::span<const FieldRef>(kALine), "", "Chowder"}}) {
+    usr.clear();
+    usr.set_to_start(USR::CITY_KEY);
+    usr.scan_fields(fields);
+    ASSERT_EQ(usr.next(), 0);
+    EXPECT_EQ(usr.buffer().trimmed(USR::CITY), city);
+    EXPECT_EQ(usr.buffer().trimmed(USR::NOTE_LINE[2]), line);
+  }
 }
 
 TEST_F(RecordFileTest, RebuildKeepsRecordsAndNumbers) {
