@@ -298,33 +298,56 @@ enum StepKind {
 
 // Whether the text is all ASCII, which UTF-8 and code page 437 write with the same bytes (the
 // house at 0x7F included: it is stored as its glyph, and a stored 0x7F reads back as itself).
+// Eight bytes at a time, then four, two and one.
 inline bool plain_ascii(const unsigned char* text, std::size_t size) {
   constexpr std::uint64_t kTops = 0x8080808080808080;
   std::uint64_t seen = 0;
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {  // eight bytes at a time
+  for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text + i, 8);
     seen |= word;
   }
-  for (; i < size; ++i) seen |= text[i];
+  if (i + 4 <= size) {
+    std::uint32_t word;
+    std::memcpy(&word, text + i, 4);
+    seen |= word;
+    i += 4;
+  }
+  if (i + 2 <= size) {
+    std::uint16_t word;
+    std::memcpy(&word, text + i, 2);
+    seen |= word;
+    i += 2;
+  }
+  if (i < size) seen |= text[i];
   return (seen & kTops) == 0;
+}
+
+// `width` bytes from `text`: cut, or blank-padded.
+inline void place_text(std::uint8_t* target, std::size_t width, const void* text,
+                       std::size_t size) {
+  const std::size_t n = std::min(size, width);
+  if (n > 0) std::memcpy(target, text, n);
+  std::memset(target + n, ' ', width - n);
+}
+
+// Stored text that is not all ASCII: converted on its way in (out of line, as it is rare).
+[[gnu::noinline]] inline void place_converted_text(std::uint8_t* target, std::size_t width,
+                                                   const unsigned char* utf8, std::size_t size) {
+  const std::string text = cp437::from_utf8({reinterpret_cast<const char*>(utf8), size});
+  place_text(target, width, text.data(), text.size());
 }
 
 // Stored text into a text field's bytes, cut to its width and blank-padded.
 inline void load_text(std::uint8_t* target, std::size_t width, sqlite3_value* value) {
   const auto* text = static_cast<const unsigned char*>(sqlite3_value_text(value));
-  std::size_t size = text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0;
+  const std::size_t size = text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0;
   // Most stored text is plain and goes in as it is, with no conversion and no allocation.
-  std::string converted;
-  if (!plain_ascii(text, size)) {
-    converted = cp437::from_utf8({reinterpret_cast<const char*>(text), size});
-    text = reinterpret_cast<const unsigned char*>(converted.data());
-    size = converted.size();
-  }
-  const std::size_t n = std::min(size, width);
-  if (n > 0) std::memcpy(target, text, n);
-  std::memset(target + n, ' ', width - n);
+  if (plain_ascii(text, size))
+    place_text(target, width, text, size);
+  else
+    place_converted_text(target, width, text, size);
 }
 
 // A stored column value into its field of the buffer: text from UTF-8 back to code page

@@ -3,6 +3,7 @@
 #include "services/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <span>
 #include <string>
@@ -341,34 +342,39 @@ TEST_F(PhoneBookFile, PutMovesTheKeyAndGetReadsByKeyAndNumber) {
   EXPECT_EQ(pho().put(), err::kRecordNotAvailable);
 }
 
-// Text comes back byte for byte whether it is stored as it is (below 0x7F) or converted, with
-// the first converted byte anywhere: the read looks at eight bytes at a time and then the rest.
+// Text comes back byte for byte whether it is stored as it is (ASCII) or converted, with the
+// first converted byte anywhere in a text of any length: the read looks at eight bytes at a
+// time and then at what is left in smaller steps.
 TEST_F(RecordFileTest, TextFieldsReadBackEveryByteAtEveryPlace) {
   std::vector<std::string> notes;
   std::string every_byte;
   for (int byte = 1; byte < 256; ++byte) every_byte += static_cast<char>(byte);
   for (std::size_t at = 0; at < every_byte.size(); at += PHO::NOTE.width)
     notes.push_back(every_byte.substr(at, PHO::NOTE.width));
-  const std::string plain = "Plain text of twenty";
-  for (const char odd : {'\x7F', '\x80', '\xFF', '\x01'}) {
-    for (std::size_t at = 0; at < plain.size(); ++at) {
-      std::string note = plain;
-      note[at] = odd;
-      notes.push_back(note);
+  const std::string plain = "Plain text, twenty-four..";
+  // Two bytes stored (C cedilla) and three (the house).
+  for (const char odd : {'\x80', '\x7F'}) {
+    for (std::size_t length = 1; length <= 24; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string note = plain.substr(0, length);
+        note[at] = odd;
+        notes.push_back(note);
+      }
     }
   }
   notes.push_back(std::string(PHO::NOTE.width, 'x'));  // the whole width
   notes.push_back("");
 
   RecordFile& pho = created(FileId::PHONE);
-  std::vector<std::int32_t> numbers;
-  for (const std::string& note : notes) {
-    pho.clear();
-    pho.buffer().set_text(PHO::NAME, std::to_string(1000 + numbers.size()));
-    pho.buffer().set_text(PHO::NOTE, note);
-    ASSERT_EQ(pho.add(), 0);
-    numbers.push_back(pho.pointer());
-  }
+  std::size_t added = 0;
+  ASSERT_EQ(pho.add_all([&](RecordBuffer& b) {
+    if (added == notes.size()) return false;
+    b.clear();
+    b.set_text(PHO::NAME, std::to_string(1000 + added));
+    b.set_text(PHO::NOTE, notes[added++]);
+    return true;
+  }),
+            0);
   const auto padded = [](std::string note) {
     note.resize(PHO::NOTE.width, ' ');
     return note;
@@ -377,8 +383,57 @@ TEST_F(RecordFileTest, TextFieldsReadBackEveryByteAtEveryPlace) {
   for (std::size_t i = 0; i < notes.size(); ++i) {
     ASSERT_EQ(pho.next(), 0);
     EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "next, case " << i;
-    ASSERT_EQ(pho.get(numbers[i]), 0);
+    const std::int32_t number = pho.pointer();
+    ASSERT_EQ(pho.get(number), 0);
     EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "by number, case " << i;
+  }
+}
+
+// Another SQLite tool may store text in bytes that are not UTF-8 (Latin-1 "caf\xE9"): each
+// such byte reads back as "?", wherever the text's length puts it.
+TEST_F(RecordFileTest, TextStoredByAnotherToolInBytesThatAreNotUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      // stored              read back
+      {"\xE9", "?"},
+      {"caf\xE9", "caf?"},
+      {"1234567\xE9", "1234567?"},
+      {"123456789\xE9", "123456789?"},
+      {"1234567890\xE9", "1234567890?"},
+      {"12345678901\xE9", "12345678901?"},
+      {"12345678901234\xE9", "12345678901234?"},
+      {"\xE9"
+       "1234567890123456",
+       "?1234567890123456"},
+  };
+  RecordFile& pho = created(FileId::PHONE);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    pho.clear();
+    pho.buffer().set_text(PHO::NAME, std::to_string(i));
+    ASSERT_EQ(pho.add(), 0);
+  }
+  pho.close();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_.path() / "PHONE.DAT").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET NOTE = ?1 WHERE recno = ?2", -1, &update,
+                                 nullptr),
+              SQLITE_OK);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string& stored = cases[i].first;
+      sqlite3_bind_text(update, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(update, 2, static_cast<sqlite3_int64>(i + 1));
+      EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+      sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(pho.open(folder_.path()), 0) << pho.error_text();
+  pho.set_to_start(PHO::NAME_KEY);
+  for (const auto& [stored, read_back] : cases) {
+    ASSERT_EQ(pho.next(), 0);
+    EXPECT_EQ(pho.buffer().trimmed(PHO::NOTE), read_back);
   }
 }
 
