@@ -21,11 +21,11 @@
 #include "data/layouts.h"
 #include "phone/phone.h"
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/headless_console.h"
-#include "services/keys.h"
-#include "services/record_file.h"
-#include "services/screen.h"
+#include "services/records/record_file.h"
+#include "services/screen/screen.h"
+#include "services/terminal/headless_console.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
 #include "terminal_timing.h"
 
 namespace {

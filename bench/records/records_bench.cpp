@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_file.h"
+#include "services/records/record_key_encoding.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "data/layouts.h"
 #include "phone/phone_reports.h"
 #include "screens/report_records.h"
-#include "services/clock.h"
-#include "services/record_file.h"
-#include "services/screen.h"
-#include "services/terminal_console.h"
+#include "services/records/record_file.h"
+#include "services/screen/screen.h"
+#include "services/terminal/terminal_console.h"
+#include "services/time/clock.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ansi_writer.h"
+#include "services/terminal/ansi_writer.h"
 #include "tests/support/image_drawing.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "app/startup.h"
-#include "services/clock.h"
-#include "services/screen.h"
-#include "services/terminal_console.h"
+#include "services/screen/screen.h"
+#include "services/terminal/terminal_console.h"
+#include "services/time/clock.h"
 
 int main() {
   try {

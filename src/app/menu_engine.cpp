@@ -5,9 +5,9 @@
 #include "app/procedures.h"
 #include "app/settings_check.h"
 #include "screens/work_variables.h"
-#include "services/help.h"
-#include "services/keys.h"
-#include "services/screen.h"
+#include "services/screen/help.h"
+#include "services/screen/screen.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -2,7 +2,7 @@
 #include "app/settings_check.h"
 
 #include "app/procedures.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 namespace zt {
 

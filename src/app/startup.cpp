@@ -7,10 +7,10 @@
 
 #include "app/procedures.h"
 #include "data/layouts.h"
-#include "services/help.h"
-#include "services/record_file.h"
-#include "services/screen.h"
-#include "services/stop_message.h"
+#include "services/records/record_file.h"
+#include "services/screen/help.h"
+#include "services/screen/screen.h"
+#include "services/screen/stop_message.h"
 
 namespace zt {
 namespace {

@@ -6,10 +6,10 @@
 #include "screens/colours.h"
 #include "screens/form_engine.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
-#include "services/message_window.h"
-#include "services/record_file.h"
-#include "services/stop_message.h"
+#include "services/records/record_file.h"
+#include "services/screen/message_window.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 #include "utilities/distances.h"
 
 namespace zt {
@@ -117,8 +117,8 @@ bool credit_saved_with_flight(std::int16_t action, FileId* other) {
   return true;
 }
 
-void after_flight_written(std::int16_t action, int error) {
-  if (error != 0 || action == 3) return;
+void after_flight_written(std::int16_t action) {
+  if (action == 3) return;
   if (credit.nothing_to_credit()) {
     // The flight is saved: a notice, not a write error that may end the program.
     message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));

@@ -1,11 +1,9 @@
-// MEM_INQ: one membership shown whole, for reading. It has no data fields, only a pause, so it
-// is drawn here rather than run as an update form: a form would write at its last stop.
+// MEM_INQ: one membership shown whole, for reading, as a view: it writes nothing, and refuses
+// the adding and deleting of the inquiry list behind it.
+#include "data/layouts.h"
 #include "members/members.h"
 #include "members/membership_labels.h"
-#include "screens/record_access.h"
-#include "screens/work_variables.h"
-#include "services/fields.h"
-#include "services/keys.h"
+#include "screens/view_engine.h"
 
 namespace zt {
 namespace {
@@ -21,58 +19,37 @@ constexpr ScreenText kTitles[] = {
     { 2,  3, "_"},  // where the pause waits
 };
 
-struct ShownValue {
-  Place at;
-  FieldRef field;
-};
-constexpr ShownValue kValues[] = {
-    {kDesc,      FFC::DESC},
-    {kMemberNo,  FFC::MEMBER_NO},
-    {kAddress1,  FFC::ADDRESS1},
-    {kAddress2,  FFC::ADDRESS2},
-    {kCity,      FFC::CITY},
-    {kState,     FFC::STATE},
-    {kZip,       FFC::ZIP},
-    {kResPhone,  FFC::RES_PHONE},
-    {kAcctPhone, FFC::ACCT_PHONE},
-    {kNote1,     FFC::NOTE1},
-    {kNote2,     FFC::NOTE2},
-    {{16, 17},   FFC::TYPE},
-    {kBalance,   FFC::BALANCE},     // the form's displays: Z,ZZZ,ZZ0, Z,ZZ0 and 0.99
-    {kMinFlight, FFC::MIN_FLIGHT},
-    {kBusMult,   FFC::BUS_MULT},
-    {kFirstMult, FFC::FIRST_MULT},
+constexpr ShownField kValues[] = {
+    // row           col             field
+    {kDesc.row,      kDesc.col,      FFC::DESC},
+    {kMemberNo.row,  kMemberNo.col,  FFC::MEMBER_NO},
+    {kAddress1.row,  kAddress1.col,  FFC::ADDRESS1},
+    {kAddress2.row,  kAddress2.col,  FFC::ADDRESS2},
+    {kCity.row,      kCity.col,      FFC::CITY},
+    {kState.row,     kState.col,     FFC::STATE},
+    {kZip.row,       kZip.col,       FFC::ZIP},
+    {kResPhone.row,  kResPhone.col,  FFC::RES_PHONE},
+    {kAcctPhone.row, kAcctPhone.col, FFC::ACCT_PHONE},
+    {kNote1.row,     kNote1.col,     FFC::NOTE1},
+    {kNote2.row,     kNote2.col,     FFC::NOTE2},
+    {16,             17,             FFC::TYPE},
+    {kBalance.row,   kBalance.col,   FFC::BALANCE},     // the form's displays: Z,ZZZ,ZZ0, Z,ZZ0 and 0.99
+    {kMinFlight.row, kMinFlight.col, FFC::MIN_FLIGHT},
+    {kBusMult.row,   kBusMult.col,   FFC::BUS_MULT},
+    {kFirstMult.row, kFirstMult.col, FFC::FIRST_MULT},
 };
 // clang-format on
 
 constexpr auto kTexts = with_labels(kTitles);
-constexpr ScreenLayout kInquiryLayout = {.window = kWindow, .help = "MEMBER", .texts = kTexts};
-
-constexpr int kRefusalBeeps = 3;
+constexpr ViewSpec kInquiry = {
+    .layout = {.window = kWindow, .help = "MEMBER", .texts = kTexts},
+    .values = kValues,
+};
 
 }  // namespace
 
 void MEM_INQ() {
-  Screen& screen = zt::screen();
-  if (ACTION == 1 || ACTION == 3) {
-    // Nothing is added or deleted from the inquiry list; ACTION stays so the list is kept.
-    for (int i = 0; i < kRefusalBeeps; ++i) screen.beep();
-    return;
-  }
-  const OpenLayout window(screen, kInquiryLayout);
-  for (const ShownValue& v : kValues) screen.show(v.at.row, v.at.col, rec::shown(v.field));
-
-  FieldSet fields(screen);
-  fields.set_help(kInquiryLayout.help);
-  fields.add_pause();
-  fields.alert(key::kCtrlEsc);
-  for (;;) {
-    fields.select(1);
-    fields.accept();
-    const int key = fields.last_key();
-    if (key == key::kEnter || key == key::kEsc || key == key::kCtrlEsc || key == key::kCtrlEnter)
-      return;
-  }
+  run_view(kInquiry);
 }
 
 }  // namespace zt

@@ -66,7 +66,7 @@ constexpr BrowseSpec kMemberInq = {
     .page = {.row = 5, .col = 3, .entries = 11, .rows_per_entry = 1, .bar_width = 46},
     .columns = kColumns,
     .hidden_keys = kHiddenKeys,
-    .form = MEM_INQ,
+    .view = MEM_INQ,
 };
 
 }  // namespace

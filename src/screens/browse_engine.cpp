@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/keys.h"
-#include "services/memory_table.h"
+#include "services/screen/memory_table.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
 
 namespace zt {
 namespace {
@@ -61,6 +61,8 @@ class Browse final : public BrowseRun {
   bool has_prefix() const { return !spec_.prefix.empty() && !spec_.key.parts.empty(); }
   FieldRef prefix_field() const { return spec_.key.parts.front(); }
   bool in_select_mode() const { return saved_action_ == kSelectMode; }
+  // The form or view that Ins, Enter and Del call; null in an inquiry browse.
+  void (*record_procedure() const)() { return spec_.form ? spec_.form : spec_.view; }
 
   void build_fields();
   void put_prefix_back();
@@ -91,6 +93,7 @@ class Browse final : public BrowseRun {
   void show_locator();
   void call_form(std::int16_t action);
   void add_record();
+  void empty_locator();
 
   // Returns false when the browse is to leave.
   bool bar_field(int key);
@@ -131,11 +134,14 @@ void Browse::build_fields() {
                        .help = f.help},
                       f.variable ? f.variable() : rec::bind(f.field, f.picture));
   }
-  bar_ = fields_.add_bar({.row = spec_.page.row,
-                          .col = spec_.page.col,
-                          .width = spec_.page.bar_width,
-                          .entries = count(),
-                          .rows_per_entry = rows_per_entry()});
+  BarField bar{.row = spec_.page.row,
+               .col = spec_.page.col,
+               .width = spec_.page.bar_width,
+               .entries = count(),
+               .rows_per_entry = rows_per_entry()};
+  if (has_locator() && spec_.locator.any_key_empties)
+    bar.took_key = [this](int) { empty_locator(); };
+  bar_ = fields_.add_bar(bar);
   fields_.alert(key::kCtrlEsc);
   fields_.alert(key::kCtrlEnter);
 }
@@ -335,8 +341,7 @@ void Browse::show_page() {
 }
 
 void Browse::show_detail() {
-  for (const ShownField& s : spec_.detail)
-    screen_.show(s.row, s.col, rec::shown(s.field, s.picture));
+  show_values(screen_, spec_.detail);
 }
 
 void Browse::show_locator() {
@@ -363,7 +368,7 @@ void Browse::search_from_buffer() {
 
 void Browse::call_form(std::int16_t action) {
   ACTION = action;
-  spec_.form();
+  record_procedure()();
 }
 
 void Browse::add_record() {
@@ -374,6 +379,13 @@ void Browse::add_record() {
 }
 
 // --- the loop ---
+
+void Browse::empty_locator() {
+  locator_length_ = 0;
+  std::fill(locator_text_.begin(), locator_text_.end(), ' ');
+  show_locator();
+  screen_.cursor_on(spec_.locator.row, spec_.locator.col);
+}
 
 bool Browse::locator_typing(int key) {
   const int width = spec_.locator.width;
@@ -404,11 +416,17 @@ void Browse::copy_locator_into_key() {
       std::string_view(locator_text_).substr(0, static_cast<std::size_t>(locator_length_)));
 }
 
-// The first record at or after the typed text. The key's other fields are blank, whatever
-// record a move by one entry left in the buffer, so that a name typed after Down is found
-// among all records of that name and not only those after the one that scrolled in.
+// The first record at or after the typed text. The key's fields after the locator's are at
+// their lowest, whatever record a move by one entry left in the buffer, so that a name typed
+// after Down is found among all records of that name (a blank state, a negative amount
+// included) and not only those after the one that scrolled in.
 void Browse::search_for_locator() {
   rec::clear(spec_.file, rec::Fill::kBlanks);
+  bool after_locator = false;
+  for (const FieldRef& part : spec_.key.parts) {
+    if (after_locator) rec::set_lowest(part);
+    after_locator = after_locator || part == spec_.locator.fills;
+  }
   copy_locator_into_key();
   search_from_buffer();
 }
@@ -430,13 +448,14 @@ bool Browse::wait_for_pause_in_typing() {
 bool Browse::bar_field(int key) {
   selected_ = fields_.bar_entry(bar_);
   if (page_.empty()) {
+    // Only a form can fill an empty list; a view has nothing to show.
     if (spec_.form) {
       add_record();
       target_ = ACTION == 0 ? rec::pointer(spec_.file) : 0;
       first_page();
     }
     if (page_.empty()) {
-      if (!spec_.form && !spec_.entries_before_list.empty()) {
+      if (!record_procedure() && !spec_.entries_before_list.empty()) {
         // An empty list with search entries above it stays open on the last entry, for
         // another value or Esc.
         fields_.select(bar_ - 1);
@@ -460,7 +479,7 @@ bool Browse::bar_field(int key) {
 
   switch (key) {
     case key::kIns:
-      if (!spec_.form) {
+      if (!record_procedure()) {
         rec::clear(spec_.file, rec::Fill::kBlanks);
         break;
       }
@@ -477,7 +496,7 @@ bool Browse::bar_field(int key) {
         ACTION = 0;
         return false;
       }
-      if (!spec_.form && found) break;
+      if (!record_procedure() && found) break;
       if (found) {
         call_form(2);
         if (ACTION != 0) break;
@@ -487,7 +506,7 @@ bool Browse::bar_field(int key) {
       break;
     }
     case key::kDel:
-      if (!fetch_selected() || !spec_.form) break;
+      if (!fetch_selected() || !record_procedure()) break;
       call_form(3);
       if (ACTION == 0) {
         const int keep = selected_;

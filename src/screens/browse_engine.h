@@ -16,13 +16,19 @@
 namespace zt {
 
 // The characters typed so far, shown at (row, col), `width` wide, copied into `fills` (a key
-// field). width 0: the browse has no locator.
+// field). width 0: the browse has no locator. A search looks for the typed text with the key
+// fields after `fills` at their lowest values (and a fixed prefix in front), whatever record
+// the buffer held before.
 struct Locator {
   int row = 0;
   int col = 0;
   int width = 0;
   FieldRef fills = {};
   int attr = -1;  // -1: the window's colours
+  // Every key but typing empties the locator, also the moves the bar makes by itself within
+  // the page (Up, Down, Home, End) and the keys it refuses; otherwise only keys that reach the
+  // list (Up on the first entry, PgDn, Ins ...) empty it.
+  bool any_key_empties = false;
 };
 
 // The page area: COUNT entries of `rows_per_entry` screen rows from (row, col); the bar covers
@@ -64,12 +70,17 @@ struct BrowseSpec {
   std::span<const BrowseColumn> columns;
   std::span<const FieldRef> hidden_keys = {};  // key fields kept in the page table, not shown
   void (*form)() = nullptr;                    // none: an inquiry browse
+  // A display-only view (run_view) called as a form is, with ACTION 1, 2 or 3 for Ins, Enter
+  // and Del; set it instead of `form`. A list with a view and no records returns at once, as
+  // an inquiry list does, without calling it.
+  void (*view)() = nullptr;
   // Fixed key prefix: the first key field keeps this value (empty: none).
   std::string_view prefix = {};
   // Records the list skips (read past in both directions); null: all.
   bool (*shows)() = nullptr;
   std::span<const BrowseEntry> entries_before_list = {};
-  // Values shown from the record buffer at the top of every pass of the loop (detail parts).
+  // Values shown at the top of every pass of the loop (detail parts from the record buffer,
+  // computed values such as a record count).
   std::span<const ShownField> detail = {};
 };
 

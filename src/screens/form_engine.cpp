@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screens/work_variables.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {
@@ -87,10 +87,6 @@ void build_fields(const FormSpec& spec, FieldSet& fields) {
   fields.add_pause();  // delete confirmation
 }
 
-void show_fixed_values(Screen& screen, const FormSpec& spec) {
-  for (const ShownField& s : spec.shown) screen.show(s.row, s.col, rec::shown(s.field, s.picture));
-}
-
 bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
   bool ok = true;
   if (f.range.on) {
@@ -102,11 +98,14 @@ bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
   return ok;
 }
 
-// The write at the last stop. Returns true when the form is done.
-bool write_record(const FormSpec& spec, FieldSet& fields) {
+// The write at the last stop. Returns true when the form is done; a write refused or failed
+// keeps it open with everything typed and ACTION as it was.
+bool write_record(FormRun& form, FieldSet& fields) {
+  const FormSpec& spec = form.spec();
   const std::int16_t action = ACTION;
+  if ((action == 1 || action == 2) && spec.before_write) spec.before_write(form);
   FileId other = spec.file;
-  const bool with_other = spec.saved_with && spec.saved_with(action, &other);
+  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(action, &other);
   int error = 0;
   switch (action) {
     case 1:
@@ -121,20 +120,22 @@ bool write_record(const FormSpec& spec, FieldSet& fields) {
     default:
       break;
   }
-  if (error == kDuplicateKey) {
-    MESSAGE = rec::error_text(spec.file);
-    fields.select(2);
-    return false;
+  if (error == 0) {
+    if (spec.after_write) spec.after_write(action);
+    ACTION = 0;
+    return true;
   }
-  if (error != 0) {
+  MESSAGE = rec::error_text(spec.file);
+  if (error != kDuplicateKey) {
     std::string text = "Error: " + rec::error_text(spec.file) + " " +
                        error_context(action, rec::file_label(spec.file));
     if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
     stop_message(text);
   }
-  if (spec.after_write) spec.after_write(action, error);
-  ACTION = 0;
-  return true;
+  // A delete is asked again; an add or change goes back to its first data field, from where
+  // Ctrl-Enter saves what is on the screen once more.
+  fields.select(action == 3 ? form.confirmation() : form.first_data_field());
+  return false;
 }
 
 // The record as the form found it, put back into the buffer when the form is left without a
@@ -194,13 +195,14 @@ void run_form(const FormSpec& spec) {
   fields.alert(key::kCtrlEnter);
   fields.alert(key::kCtrlEsc);
   for (const FormKey& k : spec.keys) fields.alert(k.key);
-  show_fixed_values(screen, spec);
   fields.display();
 
   for (;;) {
+    if (spec.before_wait) spec.before_wait(form);
+    show_values(screen, spec.shown);
     assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
     // During a completion pass the message is left alone until the pass stops somewhere.
-    if (!(fields.pass_running() && fields.next_field() > fields.current()))
+    if (spec.message_row > 0 && !(fields.pass_running() && fields.next_field() > fields.current()))
       screen.show(spec.message_row, spec.message_col, MESSAGE);
 
     rec::tell_file_errors();
@@ -235,7 +237,7 @@ void run_form(const FormSpec& spec) {
       if (!passes_checks(form, spec.fields[static_cast<std::size_t>(index)], screen))
         fields.select(completed);
     } else if (completed == form.last_stop()) {
-      if (write_record(spec, fields)) return;
+      if (write_record(form, fields)) return;
     } else if (completed == form.confirmation()) {
       if (key == key::kEnter || key == key::kCtrlEnter) {
         fields.select(form.last_stop());

@@ -10,8 +10,8 @@
 
 #include "screens/record_access.h"
 #include "screens/screen_layout.h"
-#include "services/fields.h"
-#include "services/picture.h"
+#include "services/screen/fields.h"
+#include "services/screen/picture.h"
 
 namespace zt {
 
@@ -62,38 +62,41 @@ struct FormField {
   Binding (*variable)() = nullptr;
 };
 
-// A value shown but not edited (display-only forms, totals).
-struct ShownField {
-  int row = 1;
-  int col = 1;
-  FieldRef field = {};
-  Picture picture = {};  // width 0: the field as text at its width
-};
-
 struct FormKey {
   int key = 0;
   FormKeyHandler handler = nullptr;
 };
 
+// A form's own step at a moment of its loop (live totals, values that follow other fields).
+using FormHook = void (*)(FormRun& form);
+
 struct FormSpec {
   FileId file;
   ScreenLayout layout;
-  int message_row = 1;  // the 30-character MESSAGE field
+  int message_row = 1;  // the 30-character MESSAGE field; row 0: the form shows none
   int message_col = 1;
   std::span<const FormField> fields;
+  // Shown again at every pass of the loop, after before_wait: computed values stay current.
   std::span<const ShownField> shown = {};
   std::span<const FormKey> keys = {};
   // Colours of the entry fields and of the one being edited; 0,0: the window's and inverse.
   std::uint8_t field_attr = 0;
   std::uint8_t edit_attr = 0;
+  // Runs when the form opens and before every wait for input, during a completion pass too.
+  FormHook before_wait = nullptr;
+  // Runs at the last stop immediately before the add or change (not a delete), however the
+  // form got there: Enter out of the last field, or a completion pass after Ctrl-Enter pressed
+  // in the middle of any field, whose typing is then already in the record buffer.
+  FormHook before_write = nullptr;
   // A record of another file saved in one change with this form's record, both or neither:
-  // called at the last stop before the write, it puts that record in its file's buffer as the
-  // current one and returns its file, or returns false when this save carries none.
+  // called at the last stop before each write, it puts that record in its file's buffer as the
+  // current one and returns its file, or returns false when this save carries none. A write
+  // that fails keeps the form open, and the next save calls it again, so it must set that
+  // record afresh each time rather than add to what it set before.
   bool (*saved_with)(std::int16_t action, FileId* other) = nullptr;
-  // Runs once the last stop is done with the record (not after a duplicate key, which keeps
-  // the form open): `error` is 0 when the add, change or delete went through, else the code the
-  // user was shown.
-  void (*after_write)(std::int16_t action, int error) = nullptr;
+  // Runs once the add, change or delete went through, just before the form returns with
+  // ACTION 0.
+  void (*after_write)(std::int16_t action) = nullptr;
 };
 
 inline constexpr int kMessageWidth = 30;
@@ -110,8 +113,10 @@ std::string centred(std::string_view text, int width);
 std::string error_context(std::int16_t action, std::string_view file_label);
 
 // Runs the form on the file's record buffer as ACTION says; returns with ACTION 0 when the
-// record was written (or a write error was acknowledged), unchanged when the user gave up, the
-// buffer then holding the record as the form found it.
+// record was written, unchanged when the user gave up, the buffer then holding the record as
+// the form found it. A write that fails for any other reason than a duplicate key is told in
+// a stop message, and the form stays open with everything typed and ACTION unchanged: the
+// user can save again (Ctrl-Enter) once the cause is mended, or leave with Ctrl-Esc.
 void run_form(const FormSpec& spec);
 
 // What a check or a key handler of a form sees while it runs.

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
-#include "services/day_number.h"
-#include "services/screen.h"
-#include "services/message_window.h"
+#include "services/screen/message_window.h"
+#include "services/screen/screen.h"
+#include "services/time/day_number.h"
 
 namespace zt::rec {
 
@@ -63,11 +64,17 @@ void set_day_of(FieldRef f, std::int32_t day) {
 
 }  // namespace
 
+bool set_exact(FieldRef f, ExactNumber value) {
+  if (!f.is_numeric()) return false;
+  const std::optional<ExactNumber> held = at_decimals(value, exact(f).decimals);
+  return held && buffer(f.file).set_scaled(f, held->units);
+}
+
 std::string shown(FieldRef f, Picture picture) {
   const Picture p = effective(f, picture);
   switch (p.kind) {
     case PictureKind::kNumber:
-      return format_number(number(f), p.mask);
+      return f.is_numeric() ? format_exact(exact(f), p.mask) : format_number(number(f), p.mask);
     case PictureKind::kDate:
       return format_date_picture(day_of(f), p.mask);
     case PictureKind::kText:
@@ -81,6 +88,9 @@ std::string shown(FieldRef f, Picture picture) {
 Binding bind(FieldRef f, Picture picture) {
   switch (effective(f, picture).kind) {
     case PictureKind::kNumber:
+      if (f.is_numeric())
+        return {.get_exact = [f] { return exact(f); },
+                .set_exact = [f](ExactNumber value) { return set_exact(f, value); }};
       return {.get_number = [f] { return number(f); },
               .set_number = [f](double value) { buffer(f.file).set_number(f, value); }};
     case PictureKind::kDate:
@@ -103,6 +113,23 @@ void clear(FileId id, Fill fill) {
       break;
     case Fill::kHighest:
       buffer(id).clear(zt::Fill::kHighest);
+      break;
+  }
+}
+
+void set_lowest(FieldRef f) {
+  switch (f.type) {
+    case FieldType::kDecimal:
+      buffer(f.file).set_scaled(f, -decimal_limit(f));
+      break;
+    case FieldType::kLong:
+      buffer(f.file).set_long(f, INT32_MIN);
+      break;
+    case FieldType::kText:
+    case FieldType::kDateText:
+      set_raw(f, std::string(f.width, '\0'));
+      break;
+    case FieldType::kMemo:
       break;
   }
 }

@@ -9,10 +9,10 @@
 
 #include "data/field_ref.h"
 #include "data/layouts.h"
-#include "services/fields.h"
-#include "services/picture.h"
-#include "services/record_file.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_file.h"
+#include "services/records/record_key_encoding.h"
+#include "services/screen/fields.h"
+#include "services/screen/picture.h"
 
 namespace zt::rec {
 
@@ -41,9 +41,16 @@ std::string padded(FieldRef f, std::string_view value);
 inline double number(FieldRef f) {
   return f.is_numeric() ? buffer(f.file).number(f) : parse_number(text(f)).value_or(0.0);
 }
+// A numeric field's value exactly: its stored units and decimals.
+inline ExactNumber exact(FieldRef f) {
+  return {buffer(f.file).scaled(f), f.type == FieldType::kDecimal ? f.decimals : 0};
+}
+// Stores `value` in a numeric field, rounded half away from zero to the field's decimals;
+// false (the field unchanged) when the field cannot hold it.
+bool set_exact(FieldRef f, ExactNumber value);
 inline void copy(FieldRef from, FieldRef to) {
   if (from.is_numeric() && to.is_numeric())
-    buffer(to.file).set_number(to, number(from));
+    set_exact(to, exact(from));
   else
     set_text(to, text(from));
 }
@@ -67,6 +74,9 @@ Binding bind(FieldRef f, Picture picture = {});
 // --- keyed moves ---
 enum class Fill { kBlanks, kLowest, kHighest };
 void clear(FileId id, Fill fill);
+// One field at the lowest value a key can hold: 0x00 bytes of text, a decimal's or long's
+// most negative value.
+void set_lowest(FieldRef f);
 // At the buffer's key values (and, when not 0, that record among equal ones).
 inline void set_position(const KeyRef& key) {
   file(key.file).set_position_at(key);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "services/picture.h"
+#include "services/screen/picture.h"
 
 namespace zt {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "screens/waiting.h"
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/day_number.h"
-#include "services/keys.h"
-#include "services/message_window.h"
-#include "services/monotonic_clock.h"
-#include "services/printer_status.h"
+#include "services/printing/printer_status.h"
+#include "services/screen/message_window.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
+#include "services/time/day_number.h"
+#include "services/time/monotonic_clock.h"
 
 namespace zt {
 namespace {

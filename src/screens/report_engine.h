@@ -10,8 +10,8 @@
 
 #include "data/field_ref.h"
 #include "screens/report_band.h"
-#include "services/printing.h"
-#include "services/screen.h"
+#include "services/printing/printing.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 
@@ -37,6 +37,9 @@ class ReportData : public BandSource {
   // the service's error text when the rewrite fails, "" when it did not.
   virtual std::string printer_port() = 0;
   virtual std::string rewrite_settings() = 0;
+  // The settings' history date as stored (m/dd/yyyy), for reports that leave out what was
+  // finished on or before it; blank when there is no settings record.
+  virtual std::string history_date() { return {}; }
 };
 
 struct ReportSpec {

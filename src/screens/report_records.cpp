@@ -6,7 +6,7 @@
 
 #include "data/layouts.h"
 #include "data/record_buffer.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 namespace zt {
 
@@ -90,6 +90,10 @@ std::string RecordReportData::rewrite_settings() {
   }
   if (settings.put() == 0) return {};
   return std::string(settings.error_text());
+}
+
+std::string RecordReportData::history_date() {
+  return record_buffer(FileId::SPECFILE).text(SPC::HIST_DATE);
 }
 
 ReportOutcome run_report_on_file(const ReportSpec& spec) {

@@ -1,5 +1,7 @@
-// Opening a screen's window and painting its fixed parts.
+// Opening a screen's window, painting its fixed parts and showing its values.
 #include "screens/screen_layout.h"
+
+#include "screens/record_access.h"
 
 namespace zt {
 namespace {
@@ -9,6 +11,22 @@ constexpr std::uint8_t kRuleJoinDoubleLeft = 0xC7, kRuleJoinDoubleRight = 0xB6;
 constexpr std::uint8_t kRuleJoinSingleLeft = 0xC3, kRuleJoinSingleRight = 0xB4;
 
 }  // namespace
+
+std::string shown_text(const ShownField& value) {
+  if (!value.compute) return rec::shown(value.field, value.picture);
+  std::string text = value.compute();
+  if (value.width > 0) text.resize(static_cast<std::size_t>(value.width), ' ');
+  return text;
+}
+
+void show_values(Screen& screen, std::span<const ShownField> values) {
+  for (const ShownField& value : values) {
+    if (value.attr < 0)
+      screen.show(value.row, value.col, shown_text(value));
+    else
+      screen.show(value.row, value.col, shown_text(value), static_cast<std::uint8_t>(value.attr));
+  }
+}
 
 OpenLayout::OpenLayout(Screen& screen, const ScreenLayout& layout) : screen_(screen) {
   const WindowSpec& w = layout.window;

@@ -1,12 +1,16 @@
 // The painted part of a screen as data: its window, coloured areas, fixed texts and rules, drawn
-// once when a form or browse opens. Forms and browses describe their windows with it.
+// once when a form, browse or view opens, and the values such a screen shows without editing
+// them. Forms, browses and views describe their windows with it.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "services/screen.h"
+#include "data/field_ref.h"
+#include "services/screen/picture.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 
@@ -40,6 +44,24 @@ struct ScreenLayout {
   std::span<const ScreenText> texts = {};
   std::span<const RuleLine> rules = {};
 };
+
+// A value shown but not edited: a record field through its picture, or a text worked out when
+// it is shown (totals, the time of day). Screens show their values again at every pass of
+// their loop, so a computed text always tells the present state.
+struct ShownField {
+  int row = 1;
+  int col = 1;
+  FieldRef field = {};
+  Picture picture = {};                // width 0: the field's own display
+  std::string (*compute)() = nullptr;  // set: this text is shown instead of a field
+  int width = 0;                       // a computed text is cut or blank-padded to it; 0: as it is
+  int attr = -1;                       // -1: the window's colours
+};
+
+// What a shown field shows now.
+std::string shown_text(const ShownField& value);
+// Shows each value at its place in the window on top.
+void show_values(Screen& screen, std::span<const ShownField> values);
 
 // Opens the layout's window and draws its areas, rules and texts. The window stays open until
 // the returned guard goes; the cursor is off.

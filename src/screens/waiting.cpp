@@ -5,9 +5,9 @@
 #include "screens/form_engine.h"
 #include "screens/screen_layout.h"
 #include "screens/work_variables.h"
-#include "services/help.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/help.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

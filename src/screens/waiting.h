@@ -3,7 +3,7 @@
 #pragma once
 
 #include "screens/report_engine.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
 
 namespace zt {
 

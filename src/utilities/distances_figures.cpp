@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "services/picture.h"
+#include "services/screen/picture.h"
 
 namespace zt {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/city_record_types.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 

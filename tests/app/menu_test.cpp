@@ -5,7 +5,7 @@
 #include "app/menu_engine.h"
 #include "app/menus.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 

@@ -10,10 +10,10 @@
 
 #include "app/startup.h"
 #include "data/layouts.h"
-#include "services/clock.h"
-#include "services/headless_console.h"
-#include "services/record_file.h"
-#include "services/screen.h"
+#include "services/records/record_file.h"
+#include "services/screen/screen.h"
+#include "services/terminal/headless_console.h"
+#include "services/time/clock.h"
 
 namespace zt {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/support/scenario.h"
 
 namespace zt {

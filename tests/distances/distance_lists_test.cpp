@@ -4,7 +4,7 @@
 
 #include "data/city_record_types.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 #include "utilities/abbrev.h"

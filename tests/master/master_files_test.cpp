@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 namespace zt {
 namespace {

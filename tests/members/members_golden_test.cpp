@@ -5,7 +5,7 @@
 #include "data/city_record_types.h"
 #include "members/members.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"

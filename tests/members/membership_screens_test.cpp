@@ -4,7 +4,7 @@
 
 #include "members/members.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 
@@ -113,6 +113,12 @@ TEST(MembershipInquiry, InsAndDelBeepThreeTimesAndChangeNothing) {
   EXPECT_EQ(rec::file(FileId::FFCLUBS).count(), 1);
   const auto first_line = test::in_window(16, 50, 5, 4);
   EXPECT_EQ(s.text(first_line.row, first_line.col, 5), "Delta");
+}
+
+TEST(MembershipInquiry, WithoutProgrammesTheListReturnsAtOnceAndSilently) {
+  Scenario s;
+  EXPECT_TRUE(s.run(MEMBER_INQ));  // no key read
+  EXPECT_EQ(s.beeps(), 0);
 }
 
 TEST(MembershipInquiry, EnterShowsEveryFieldAndEnterReturnsToTheList) {

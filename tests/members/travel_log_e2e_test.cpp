@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace zt {

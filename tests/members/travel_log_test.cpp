@@ -5,7 +5,7 @@
 #include "members/members.h"
 #include "members/program_credit.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 
@@ -224,14 +224,15 @@ TEST_F(TravelLog, ABalanceThatWouldPassTheLimitIsRefusedUntilTheAnswerIsN) {
   EXPECT_EQ(std::llround(rec::number(LOG::POINTS)), 9'999'500);
 }
 
+// The form stays open after the error; leaving it then saves neither the flight nor a credit.
 TEST_F(TravelLog, AFailedFlightWriteCreditsNothing) {
   Scenario s;
   const std::uint32_t delta = add_program({.name = "Delta", .balance = 1'000});
   rec::file(FileId::LOG).close();  // the add of the flight fails
   type_flight(s, {"Delta", "", "1000", "Y"});
-  s.keys({key::kEnter});  // acknowledges the error
+  s.keys({key::kEnter, key::kCtrlEsc});  // acknowledges the error, then gives up
   ASSERT_TRUE(log_new_flight(s)) << s.screen_text();
-  EXPECT_EQ(ACTION, 0);
+  EXPECT_EQ(ACTION, 1);
   EXPECT_EQ(balance_of(delta), 1'000);
 }
 

@@ -2,6 +2,7 @@
 // saving, the completion pass, the delete confirmation and a failed write.
 #include "phone/phone.h"
 #include "phone_fixture.h"
+#include "screens/form_engine.h"
 
 namespace zt::test {
 namespace {
@@ -178,19 +179,29 @@ TEST_F(PhoneForm, AChangeRewritesTheEntry) {
   EXPECT_EQ(buffer().trimmed(PHO::PHONE), "555-12349");
 }
 
-TEST_F(PhoneForm, AFailedWriteStopsWithTheCutErrorTextAndCountsAsDone) {
+// A write that fails is told in a stop message cut to 32 characters; after Enter the form is
+// still there with what was typed and ACTION unchanged, and Ctrl-Esc leaves it writing nothing.
+TEST_F(PhoneForm, AFailedWriteIsToldWithTheCutErrorTextAndTheFormStaysOpen) {
+  const std::string error_text(record_error_text(record_error::kRecordNotAvailable));
+  const std::string told = ("Error: " + error_text + " Changing PHONE").substr(0, 32);
   add("Smith");
   buffer().set_text(PHO::NAME, "Nobody");
   data_file(FileId::PHONE).no_current_record();  // a change with no record to rewrite
   ACTION = 2;
+  keys({kCtrlEnter});
+  EXPECT_FALSE(run(PHONE));  // waits at the stop message
+  EXPECT_TRUE(console_.text().find("'" + told + "'") != std::string::npos) << console_.text();
+
   keys({kCtrlEnter, kEnter});
+  EXPECT_FALSE(run(PHONE));  // the form waits again, in its first field
+  EXPECT_EQ(message(), centred(error_text, 30));
+  EXPECT_EQ(trim(text(kFormWindow, 5, 13, 30)), "Nobody");
+  EXPECT_EQ(console_.shown().cursor_row + 1, kFormWindow.row + 4);
+  EXPECT_EQ(ACTION, 2);
+
+  keys({kCtrlEnter, kEnter, kCtrlEnter, kEnter, kCtrlEsc});  // saving again meets it again
   EXPECT_TRUE(run(PHONE));
-  EXPECT_EQ(ACTION, 0);
-  const std::string expected =
-      ("Error: " + std::string(record_error_text(record_error::kRecordNotAvailable)) +
-       " Changing PHONE")
-          .substr(0, 32);
-  EXPECT_TRUE(console_.text().find("'" + expected + "'") != std::string::npos) << console_.text();
+  EXPECT_EQ(ACTION, 2);
   EXPECT_EQ(names(), std::vector<std::string>{"Smith"});
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "printing/temp_directory.h"
-#include "services/printer_port.h"
+#include "services/printing/printer_port.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {

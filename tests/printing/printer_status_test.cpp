@@ -1,6 +1,6 @@
 // Printer readiness: the status bit tables for parallel, USB and serial ports, and READY
 // through the port map with file, spooler and device destinations.
-#include "services/printer_status.h"
+#include "services/printing/printer_status.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "printing/temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "printing/temp_directory.h"
-#include "services/printing.h"
+#include "services/printing/printing.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "printing/processes_in.h"
 #include "printing/stepping_clock.h"
-#include "printing/temp_directory.h"
-#include "services/printing.h"
+#include "services/printing/printing.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "services/monotonic_clock.h"
+#include "services/time/monotonic_clock.h"
 
 namespace zt::test {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
-#include "services/sqlite_fault_vfs.h"
-#include "temp_folder.h"
+#include "services/records/record_file.h"
+#include "services/records/sqlite_fault_vfs.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -103,7 +103,7 @@ class FaultedWrites : public ::testing::Test {
   }
 
   // A fresh file of three notes in `folder`; returns its state.
-  static std::string three_notes(const testing::TempFolder& folder) {
+  static std::string three_notes(const TempDirectory& folder) {
     EXPECT_EQ(usr().create(folder.path()), 0);
     for (const char* city : {"Albany", "Boston", "Chicago"}) {
       fill_note(city, 0);
@@ -116,14 +116,14 @@ class FaultedWrites : public ::testing::Test {
   void every_fault_point(const Operation& operation, fault_vfs::Mode mode, std::uint32_t seed) {
     std::string after;
     {
-      testing::TempFolder folder;
+      TempDirectory folder;
       three_notes(folder);
       ASSERT_EQ(operation.run(), 0);
       after = file_state();
       usr().close();
     }
     for (int point = 1; point < 200; ++point) {
-      testing::TempFolder folder;
+      TempDirectory folder;
       const std::string before = three_notes(folder);
       fault_vfs::arm(
           {.mode = mode, .at_operation = point, .disk_full = point % 3 == 0, .seed = seed});
@@ -191,7 +191,7 @@ TEST_F(FaultedWrites, AnErrorAtAnyPointIsReportedTruthfullyAndTheNextWriteWorks)
       for (const Operation& operation : operations()) {
         std::string after;
         {
-          testing::TempFolder folder;
+          TempDirectory folder;
           three_notes(folder);
           ASSERT_EQ(operation.run(), 0);
           after = file_state();
@@ -202,7 +202,7 @@ TEST_F(FaultedWrites, AnErrorAtAnyPointIsReportedTruthfullyAndTheNextWriteWorks)
                        std::to_string(point) + (fault.disk_full ? " full" : "") +
                        (fault.mode == fault_vfs::Mode::kFailOnce ? " once" : " from then on"));
           ASSERT_LT(point, 200) << "never ran clean";
-          testing::TempFolder folder;
+          TempDirectory folder;
           const std::string before = three_notes(folder);
           fault_vfs::arm({.mode = fault.mode, .at_operation = point, .disk_full = fault.disk_full});
           const int rc = operation.run();
@@ -230,7 +230,7 @@ TEST_F(FaultedWrites, AnErrorAtAnyPointIsReportedTruthfullyAndTheNextWriteWorks)
 }
 
 TEST_F(FaultedWrites, FileWorksOnAfterAFailedWrite) {
-  testing::TempFolder folder;
+  TempDirectory folder;
   three_notes(folder);
   fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = 1, .disk_full = true});
   fill_note("Denver", 1);
@@ -244,7 +244,7 @@ TEST_F(FaultedWrites, FileWorksOnAfterAFailedWrite) {
 // Opening sound files reads them and nothing more: a start changes nothing on the disk, so a
 // start cut short can never leave a journal behind.
 TEST_F(FaultedWrites, OpeningSoundFilesWritesNothing) {
-  testing::TempFolder folder;
+  TempDirectory folder;
   for (FileId id : kOpeningOrder) ASSERT_EQ(data_file(id).create(folder.path()), 0);
   fill_note("Albany", 0);
   ASSERT_EQ(usr().add(), 0);
@@ -270,7 +270,7 @@ TEST_F(FaultedWrites, OpeningSoundFilesWritesNothing) {
 TEST(KilledProgram, KeepsEveryCommittedRecord) {
   std::mt19937 random(20260101);
   for (int round = 0; round < 25; ++round) {
-    testing::TempFolder folder;
+    TempDirectory folder;
     ASSERT_EQ(usr().create(folder.path()), 0);
     usr().close();
     int report[2];

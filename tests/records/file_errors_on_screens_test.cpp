@@ -14,10 +14,10 @@
 #include "phone/phone.h"
 #include "screens/record_access.h"
 #include "screens/work_variables.h"
-#include "services/keys.h"
-#include "services/record_file.h"
-#include "services/record_index_pages.h"
-#include "services/sqlite_fault_vfs.h"
+#include "services/records/record_file.h"
+#include "services/records/record_index_pages.h"
+#include "services/records/sqlite_fault_vfs.h"
+#include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"
 
@@ -80,29 +80,46 @@ TEST_F(FileErrorsOnScreens, TheTravelLogSavesAFlightAndItsCreditBothOrNeither) {
 }
 
 // A disk error at any point of an add: the form reports an error exactly when the record is
-// not in the file, and the next add saves without a restart.
-TEST_F(FileErrorsOnScreens, AFormTellsTheTruthAfterADiskErrorAndTheNextAddSaves) {
-  auto add_entry = [](Scenario& s, std::string_view name) {
-    rec::clear(FileId::PHONE, rec::Fill::kBlanks);
-    rec::no_current(FileId::PHONE);
-    ACTION = 1;
-    s.type(name).keys({key::kCtrlEnter});
-    return s.run(PHONE);
-  };
+// not in the file, and stays open with what was typed, which the next Ctrl-Enter saves once.
+TEST_F(FileErrorsOnScreens, AFormTellsTheTruthAfterADiskErrorAndSavesWhatWasTypedAgain) {
   for (int point = 1;; ++point) {
     SCOPED_TRACE("I/O error at disk operation " + std::to_string(point));
     ASSERT_LT(point, 200) << "never ran clean";
     Scenario s;
+    rec::clear(FileId::PHONE, rec::Fill::kBlanks);
+    rec::no_current(FileId::PHONE);
+    ACTION = 1;
+    s.type("Adams, Ann").keys({key::kCtrlEnter});
+    s.keys({key::kEnter, key::kCtrlEnter});  // acknowledges an error and saves again
     fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = point});
-    const bool returned = add_entry(s, "Adams, Ann");
+    EXPECT_TRUE(s.run(PHONE)) << s.screen_text();
     const bool hit = fault_vfs::triggered();
     fault_vfs::disarm();
-    const bool told = s.shows("Error: DISK I/O ERROR Adding to");
-    const std::int64_t saved = rec::file(FileId::PHONE).count();
-    EXPECT_EQ(told, saved == 0) << s.screen_text();
-    EXPECT_EQ(returned, !told);
-    EXPECT_TRUE(add_entry(s, "Baker, Bob")) << s.screen_text();
-    EXPECT_EQ(rec::file(FileId::PHONE).count(), saved + 1);
+    EXPECT_EQ(ACTION, 0);
+    EXPECT_EQ(rec::file(FileId::PHONE).count(), 1);
+    if (!hit) break;
+  }
+}
+
+// A flight whose save meets a disk error is saved at the next Ctrl-Enter with its programme's
+// credit, both once: the credit is worked out afresh, never added to the one that failed.
+TEST_F(FileErrorsOnScreens, AFlightSavedAgainAfterADiskErrorCreditsItsProgrammeOnce) {
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("I/O error at disk operation " + std::to_string(point));
+    ASSERT_LT(point, 300) << "never ran clean";
+    Scenario s;
+    const std::uint32_t delta = test::add_program({.name = "Delta", .balance = 1'000});
+    log_flight_with_credit(s);
+    s.keys({key::kEnter, key::kCtrlEnter});  // acknowledges an error and saves again
+    rec::clear(FileId::LOG, rec::Fill::kBlanks);
+    rec::no_current(FileId::LOG);
+    ACTION = 1;
+    fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = point});
+    s.run(LOGMAINT);
+    const bool hit = fault_vfs::triggered();
+    fault_vfs::disarm();
+    EXPECT_EQ(rec::file(FileId::LOG).count(), 1) << s.screen_text();
+    EXPECT_EQ(test::balance_of(delta), 1'750);
     if (!hit) break;
   }
 }

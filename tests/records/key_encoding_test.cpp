@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/layouts.h"
-#include "services/record_key_encoding.h"
+#include "services/records/record_key_encoding.h"
 
 namespace zt {
 namespace {

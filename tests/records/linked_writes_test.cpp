@@ -8,10 +8,10 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/day_number.h"
-#include "services/record_file.h"
-#include "services/sqlite_fault_vfs.h"
-#include "temp_folder.h"
+#include "services/records/record_file.h"
+#include "services/records/sqlite_fault_vfs.h"
+#include "services/time/day_number.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(LinkedWrites, AFlightAndItsCreditAreOneChangeUnderAPowerCutAnywhere) {
         SCOPED_TRACE((new_flight ? "new flight, point " : "changed flight, point ") +
                      std::to_string(point) + ", seed " + std::to_string(seed));
         ASSERT_LT(point, 300) << "never ran clean";
-        testing::TempFolder folder;
+        TempDirectory folder;
         make_files(folder.path());
         fault_vfs::arm({.mode = fault_vfs::Mode::kPowerLoss, .at_operation = point, .seed = seed});
         const int rc = save(new_flight);
@@ -142,7 +142,7 @@ TEST_F(LinkedWrites, ADiskErrorAnywhereLeavesBothOrNeitherInTheRunningProgram) {
       SCOPED_TRACE("point " + std::to_string(point) + (fault.disk_full ? " full" : "") +
                    (fault.mode == fault_vfs::Mode::kFailOnce ? " once" : " from then on"));
       ASSERT_LT(point, 300) << "never ran clean";
-      testing::TempFolder folder;
+      TempDirectory folder;
       make_files(folder.path());
       fault_vfs::arm({.mode = fault.mode, .at_operation = point, .disk_full = fault.disk_full});
       const int rc = save(true);
@@ -169,7 +169,7 @@ TEST_F(LinkedWrites, ADiskErrorAnywhereLeavesBothOrNeitherInTheRunningProgram) {
 // rebuilds of both files, and a copy from before the last change taken in is left as it is.
 TEST_F(LinkedWrites, OnlyTheChangeAFileStillOwesIsEverMadeAgain) {
   {
-    testing::TempFolder folder;
+    TempDirectory folder;
     make_files(folder.path());
     ASSERT_EQ(save(true), 0);
     ASSERT_EQ(programmes().get(2), 0);
@@ -182,7 +182,7 @@ TEST_F(LinkedWrites, OnlyTheChangeAFileStillOwesIsEverMadeAgain) {
     EXPECT_EQ(state(), "flights 2, first 500, 7777, 1000");
     close_all_data_files();
   }
-  testing::TempFolder folder;
+  TempDirectory folder;
   make_files(folder.path());
   close_all_data_files();
   fs::copy_file(folder / "FFCLUBS.DAT", folder / "old copy");
@@ -196,7 +196,7 @@ TEST_F(LinkedWrites, OnlyTheChangeAFileStillOwesIsEverMadeAgain) {
 }
 
 TEST_F(LinkedWrites, NothingIsWrittenWithoutACurrentRecordInTheOtherFile) {
-  testing::TempFolder folder;
+  TempDirectory folder;
   make_files(folder.path());
   programmes().no_current_record();
   fill_flight("Delta", 100, 0);

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "services/record_file.h"
-#include "services/record_index_pages.h"
-#include "services/record_key_encoding.h"
-#include "temp_folder.h"
+#include "services/records/record_file.h"
+#include "services/records/record_index_pages.h"
+#include "services/records/record_key_encoding.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -60,7 +60,7 @@ class OpenErrors : public ::testing::Test {
     EXPECT_EQ(seen, records);
   }
 
-  testing::TempFolder folder_;
+  TempDirectory folder_;
 };
 
 TEST_F(OpenErrors, FilesThatAreNotDataFilesOfThisLayout) {
@@ -101,7 +101,7 @@ TEST_F(OpenErrors, FilesThatAreNotDataFilesOfThisLayout) {
        err::kRebuildKeys},
   };
   for (const Case& c : cases) {
-    testing::TempFolder folder;
+    TempDirectory folder;
     c.damage(folder.path());
     EXPECT_EQ(data_file(FileId::PHONE).open(folder.path()), c.code) << c.what;
     data_file(FileId::PHONE).close();
@@ -133,7 +133,7 @@ TEST_F(OpenErrors, MemoFileThatIsNotOurs) {
        }},
   };
   for (const Case& c : cases) {
-    testing::TempFolder folder;
+    TempDirectory folder;
     ASSERT_EQ(data_file(FileId::USR_CITY).create(folder.path()), 0);
     data_file(FileId::USR_CITY).close();
     c.damage(folder / "USR_CITY.MEM");
@@ -250,7 +250,7 @@ TEST_F(OpenErrors, DamagedEndsOfALargeFilesIndexAreFoundAtOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::TempFolder folder;
+    TempDirectory folder;
     RecordFile& pho = data_file(FileId::PHONE);
     ASSERT_EQ(pho.create(folder.path()), 0);
     ASSERT_EQ(pho.add_all([n = 0](RecordBuffer& b) mutable {
@@ -367,7 +367,7 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
 
   // A file with damaged keys behind a link: rebuilt where it lies, the link kept.
   {
-    testing::TempFolder target;
+    TempDirectory target;
     RecordFile& made = data_file(FileId::PHONE);
     ASSERT_EQ(made.create(target.path()), 0);
     for (int i = 0; i < 300; ++i) {
@@ -398,7 +398,7 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
 // A real full disk: a small tmpfs (root only; skipped elsewhere). The write that does not
 // fit is refused with DISK FULL and every record saved before it stays readable.
 TEST(DiskFull, RefusedWriteLeavesTheFileAsItWas) {
-  testing::TempFolder folder;
+  TempDirectory folder;
   const fs::path disk = folder / "disk";
   fs::create_directory(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=160k") != 0)

@@ -1,6 +1,6 @@
 // The record-file operations on real files in a temporary folder: key orders, positioning
 // among equal keys, stepping across both ends, writes, the memo and key rebuild.
-#include "services/record_file.h"
+#include "services/records/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/day_number.h"
-#include "temp_folder.h"
+#include "services/time/day_number.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -40,7 +40,7 @@ class RecordFileTest : public ::testing::Test {
     return seen;
   }
 
-  testing::TempFolder folder_;
+  TempDirectory folder_;
 };
 
 TEST_F(RecordFileTest, KeyOrderEdgeCases) {

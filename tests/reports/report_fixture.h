@@ -11,13 +11,13 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "printing/temp_directory.h"
 #include "reports/fake_report_data.h"
 #include "screens/report_engine.h"
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/day_number.h"
-#include "services/headless_console.h"
+#include "services/terminal/headless_console.h"
+#include "services/time/clock.h"
+#include "services/time/day_number.h"
+#include "support/temp_directory.h"
 
 namespace zt::test {
 

@@ -7,8 +7,8 @@
 #include "printing/processes_in.h"
 #include "printing/stepping_clock.h"
 #include "reports/report_fixture.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/menu_engine.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 #include "tests/support/scenario.h"
 
 namespace zt {

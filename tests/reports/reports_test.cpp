@@ -9,13 +9,13 @@
 #include "data/layouts.h"
 #include "members/member_reports.h"
 #include "phone/phone_reports.h"
-#include "printing/temp_directory.h"
 #include "reports/fake_report_data.h"
 #include "screens/work_variables.h"
-#include "services/clock.h"
-#include "services/day_number.h"
-#include "services/headless_console.h"
-#include "services/keys.h"
+#include "services/terminal/headless_console.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
+#include "services/time/day_number.h"
+#include "support/temp_directory.h"
 
 namespace zt {
 namespace {

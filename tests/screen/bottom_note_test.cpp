@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
-#include "services/fields.h"
-#include "services/keys.h"
+#include "services/screen/fields.h"
+#include "services/terminal/keys.h"
 
 namespace zt::test {
 namespace {

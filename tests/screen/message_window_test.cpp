@@ -1,12 +1,12 @@
 // The message window: the keys that close it (none of them ends the program), its lines
 // wrapped to its width, and the screen beneath it given back.
-#include "services/message_window.h"
+#include "services/screen/message_window.h"
 
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 
 namespace zt::test {
 namespace {

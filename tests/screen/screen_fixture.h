@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "services/clock.h"
-#include "services/day_number.h"
-#include "services/headless_console.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
+#include "services/terminal/headless_console.h"
+#include "services/time/clock.h"
+#include "services/time/day_number.h"
 
 namespace zt::test {
 

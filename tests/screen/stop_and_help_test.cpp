@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "screen_fixture.h"
-#include "services/fields.h"
-#include "services/help.h"
-#include "services/keys.h"
-#include "services/stop_message.h"
+#include "services/screen/fields.h"
+#include "services/screen/help.h"
+#include "services/screen/stop_message.h"
+#include "services/terminal/keys.h"
 #include "support/golden.h"
 
 namespace zt::test {

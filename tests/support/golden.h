@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/headless_console.h"
-#include "services/screen_image.h"
+#include "services/terminal/headless_console.h"
+#include "services/terminal/screen_image.h"
 
 namespace zt::test {
 

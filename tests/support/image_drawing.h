@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/screen_image.h"
+#include "services/terminal/screen_image.h"
 
 namespace zt::test {
 

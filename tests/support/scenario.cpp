@@ -9,10 +9,10 @@
 #include "app/startup.h"
 #include "data/layouts.h"
 #include "screens/work_variables.h"
-#include "services/day_number.h"
-#include "services/help.h"
-#include "services/record_file.h"
-#include "services/stop_message.h"
+#include "services/records/record_file.h"
+#include "services/screen/help.h"
+#include "services/screen/stop_message.h"
+#include "services/time/day_number.h"
 
 namespace zt::test {
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "services/clock.h"
-#include "services/headless_console.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
+#include "services/terminal/headless_console.h"
+#include "services/time/clock.h"
 
 namespace zt::test {
 

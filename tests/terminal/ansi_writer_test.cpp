@@ -1,7 +1,7 @@
 // The ANSI frame writer checked by a real terminal emulator: its output, also for the screen
 // service's own windows, is replayed into libvterm and the emulator's cells (character,
 // colours) and cursor compared with the image.
-#include "services/ansi_writer.h"
+#include "services/terminal/ansi_writer.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "services/clock.h"
-#include "services/cp437.h"
-#include "services/keys.h"
-#include "services/screen.h"
+#include "services/screen/screen.h"
+#include "services/terminal/keys.h"
+#include "services/text/cp437.h"
+#include "services/time/clock.h"
 #include "tests/support/image_drawing.h"
 
 namespace zt {

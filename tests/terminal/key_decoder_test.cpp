@@ -1,6 +1,6 @@
 // Terminal bytes to key codes: every key in each encoding the terminals send, pieces arriving
 // in separate reads, the lone Esc, bracketed paste and text outside code page 437.
-#include "services/key_decoder.h"
+#include "services/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/keys.h"
+#include "services/terminal/keys.h"
 
 namespace zt {
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "services/keys.h"
-#include "services/screen_image.h"
-#include "services/terminal_console.h"
+#include "services/terminal/keys.h"
+#include "services/terminal/screen_image.h"
+#include "services/terminal/terminal_console.h"
 #include "tests/support/image_drawing.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/terminal_console.h"
+#include "services/terminal/terminal_console.h"
 
 namespace zt {
 namespace {

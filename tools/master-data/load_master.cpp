@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "services/cp437.h"
-#include "services/record_file.h"
+#include "services/records/record_file.h"
+#include "services/text/cp437.h"
 
 namespace fs = std::filesystem;
 using namespace zt;

@@ -1,0 +1,191 @@
+// The records room (services/records/): the record-file service on SQLite, with opening and key
+// rebuild, the error codes and their texts, the key encodings, the index-page look-up for tests
+// that damage files, and the fault-injecting SQLite layer. record_file_sqlite.h is its inside,
+// for this room's own files only. It uses the record layouts (src/data/) and the text room,
+// never the terminal or the screen: failures come back as codes for the procedures to show.
+//
+// The record-file service: each data file is an SQLite database in a working directory, with
+// one record buffer (data/record_buffer.h), keyed sequential access, direct reads, atomic and
+// durable writes, key rebuild, and the numeric error codes and texts the procedures show.
+//
+// Use: data_file(FileId::PHONE) is the file for the whole run; its buffer() is
+// record_buffer(FileId::PHONE). Every operation that can fail returns 0 or an error code and
+// leaves the code in error_code() / error_text() until the next operation that can fail.
+//
+// Sequential access works on gaps in a key order: set_position() puts the file in the gap
+// before a starting value, next() reads the first record after the gap and moves past it,
+// previous() reads the last record before it. Equal key values are ordered by record number.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/field_ref.h"
+#include "data/record_buffer.h"
+
+namespace zt {
+
+// Codes the procedures and start-up test by name; all others are in record_error_text().
+namespace record_error {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kDiskFull = 23;
+inline constexpr int kDiskError = 24;
+inline constexpr int kFileTooLarge = 25;
+inline constexpr int kBrokenLink = 28;  // a symbolic link to a file that is not there
+inline constexpr int kFileLocked = 32;
+inline constexpr int kRecordNotAvailable = 33;  // next/previous past either end; put/delete
+                                                // without a current record
+inline constexpr int kRecordNotFound = 35;
+inline constexpr int kInvalidDataFile = 36;
+inline constexpr int kFileNotOpen = 37;
+inline constexpr int kDuplicateKey = 40;
+inline constexpr int kRebuildKeys = 46;
+inline constexpr int kInvalidMemoFile = 60;
+inline constexpr int kMemoNotFound = 73;
+}  // namespace record_error
+
+// The text of an error code: "" for 0, the fixed table for 1..73, "UNKNOWN ERROR" above.
+std::string_view record_error_text(int code);
+
+class RecordFile {
+ public:
+  explicit RecordFile(FileId id);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  FileId id() const { return id_; }
+  const FileLayout& layout() const;
+  RecordBuffer& buffer() { return record_buffer(id_); }
+  // "PHONE.DAT": what start-up shows in its messages.
+  std::string_view name() const;
+
+  // --- opening ---
+  // Opens NAME.DAT (and its memo) in `directory` and holds it locked until close(). Codes:
+  // 2 missing, 3 no such folder, 5 permission denied or read-only, 28 a symbolic link to
+  // nothing, 32 locked by another program, 36 not a data file of this layout (also empty or
+  // truncated), 46 keys must be rebuilt (rebuild_keys() then opens it), 73 memo file missing,
+  // 60 memo file invalid. A file reached through a symbolic link is the link's target.
+  int open(const std::filesystem::path& directory);
+  // Creates the file (and memo) empty with its keys, replacing nothing that holds records and
+  // no symbolic link; the file is open afterwards.
+  int create(const std::filesystem::path& directory);
+  // Recomputes every key from the records into a fresh file that replaces the old one (the
+  // target of a symbolic link, in the target's folder); works after open() gave 46 and on an
+  // open file. The file is open afterwards.
+  int rebuild_keys();
+  void close();
+  bool is_open() const;
+  const std::filesystem::path& path() const { return path_; }
+
+  // --- sequential access ---
+  // No starting value: next() gives the first record of the key order, previous() the last.
+  void set_position(const KeyRef& key);
+  // Starting value from the buffer's key fields: next() gives the first record at or after
+  // it, previous() the last one at or before it. With a record number, only equal key values
+  // from that record on (next) or up to it (previous) count.
+  void set_position_at(const KeyRef& key);
+  void set_position_at(const KeyRef& key, std::int32_t record_number);
+  // The reads of the scan from the last positioning on fill only `fields` of the buffer (the
+  // memo only when the memo or a line of it is among them); the buffer's other fields keep
+  // what they held. For a long scan that uses a few fields of each record, such as a report.
+  // Fields of other files are left out; one that is not a field of the layout, or an empty
+  // list, means the whole record. Positioning again reads whole records; get() always does.
+  // A record read in part is not for writing back: get() it whole first.
+  void scan_fields(std::span<const FieldRef> fields);
+  // Start or end of the key order, as set_position(key).
+  void set_to_start(const KeyRef& key) { set_position(key); }
+  void set_to_end(const KeyRef& key) { set_position(key); }
+  // Record-number order, for files without a key.
+  void set_record_order();
+
+  int next();      // 33 at the end; the buffer is then unchanged
+  int previous();  // 33 at the beginning
+  // The next next() reads the record that the last next() read (and previous() the one the
+  // last previous() read).
+  void skip_back_one();
+  bool eof();  // true when next() would find no record
+  bool bof();  // true when previous() would find no record
+
+  // --- direct access (does not move the sequential position) ---
+  int get(const KeyRef& key);           // first record equal to the buffer's key value; 35
+  int get(std::int32_t record_number);  // 35 when absent; 0 only declares no current record
+  void no_current_record() { current_ = 0; }
+  std::int32_t pointer() const { return current_; }  // 0: no current record
+
+  // --- writes: each one atomic and durable, data file and memo together ---
+  // A write whose commit meets a disk error opens the file afresh (which rolls the journal
+  // back or keeps the change, as the journal says) and reports what the file then holds: 0
+  // when the change is there. A file that cannot be opened again is opened by the next
+  // operation, so that saving works again once the disk does.
+  int add();     // appends the buffer; it becomes the current record
+  int put();     // rewrites the current record from the buffer
+  int remove();  // deletes the current record and its memo; no current record afterwards
+  // Adds many records in one transaction, all or none (loading master data): `fill` puts the
+  // next record in the buffer and returns false when there are no more.
+  int add_all(const std::function<bool(RecordBuffer&)>& fill);
+
+  // --- one change across two files ---
+  // Adds this file's record (or rewrites its current one) and rewrites `other`'s current
+  // record from its buffer as one change: whatever befalls the program or the disk, both are
+  // saved or neither is. This file's commit decides the change and keeps the other record
+  // with it; when the other file's own commit does not follow (a crash, a failing disk), the
+  // other file completes that rewrite before it is read or written again, or when the files
+  // are next opened (complete_linked_writes()). 0 once the change is decided; otherwise
+  // nothing was changed.
+  int add_with(RecordFile& other);
+  int put_with(RecordFile& other);
+
+  void clear(Fill fill = Fill::kBlanks) { buffer().clear(fill); }
+  std::int64_t count();
+  std::int64_t count(const KeyRef& key) {
+    (void)key;
+    return count();
+  }
+
+  // A hint for browse tables; the page cache is already large enough, so nothing to do.
+  void keep_in_memory(const KeyRef& key, double fraction) { (void)key, (void)fraction; }
+  void release_memory(const KeyRef& key) { (void)key; }
+
+  int error_code() const { return error_; }
+  std::string_view error_text() const { return record_error_text(error_); }
+
+  struct Impl;
+
+ private:
+  enum class Change { kAdd, kPut, kRemove };
+  int write(Change change, RecordFile* other);
+  // Opens the file again after a disk error closed it and completes the rewrites it owes
+  // another file's decided change; 0 when the file can be used.
+  int ready();
+  int reopen();
+  friend void complete_linked_writes();
+
+  FileId id_;
+  std::filesystem::path path_;
+  std::int32_t current_ = 0;
+  int error_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The one RecordFile of each data file for the whole run.
+RecordFile& data_file(FileId id);
+// Closes every open data file (the end of the run).
+void close_all_data_files();
+// Completes the rewrites that changes of two files decided before the last run ended (see
+// add_with()); start-up calls it once every file is open. Reads only, when there are none.
+void complete_linked_writes();
+
+// The SQLite VFS that record files reach the disk through: "" for the default. Tests set the
+// fault-injecting VFS of services/records/sqlite_fault_vfs.h before opening.
+void set_record_file_vfs(std::string_view vfs_name);
+
+}  // namespace zt

@@ -1,0 +1,485 @@
+// Opening, creating and rebuilding the record files: the checks that tell a sound data file
+// from a foreign, damaged or locked one, empty files made through a temporary name, and the
+// key rebuild that copies the records into a fresh file.
+#include <algorithm>
+#include <vector>
+
+#include "services/records/record_file.h"
+#include "services/records/record_file_sqlite.h"
+
+namespace zt {
+
+using namespace sqlite_store;
+
+namespace {
+
+// record_key(key index, record number, the key's fields...): a key's stored value, made
+// from the fields as a write makes it.
+struct KeyMaker {
+  const FileLayout& layout;
+  RecordBuffer scratch;
+  std::string value;
+};
+void record_key_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto& maker = *static_cast<KeyMaker*>(sqlite3_user_data(context));
+  const int index = argc >= 2 ? sqlite3_value_int(argv[0]) : -1;
+  if (index < 0 || index >= static_cast<int>(maker.layout.keys.size()) ||
+      argc != 2 + static_cast<int>(maker.layout.keys[index].parts.size())) {
+    sqlite3_result_error(context, "record_key: wrong arguments", -1);
+    return;
+  }
+  const KeyRef& key = maker.layout.keys[index];
+  for (std::size_t i = 0; i < key.parts.size(); ++i)
+    load_field(maker.scratch, key.parts[i], argv[2 + i]);
+  store_key(maker.value, key, maker.scratch,
+            static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
+  sqlite3_result_blob(context, maker.value.data(), static_cast<int>(maker.value.size()),
+                      SQLITE_TRANSIENT);
+}
+
+// Files up to this many pages get a full quick_check when opened; larger ones only probe the
+// ends of every index (a full check of a million records costs a third of a second).
+constexpr std::int64_t kQuickCheckPages = 64;
+
+// The two ends of an index's key order, the pages a browse reads first, checked from the root
+// down the first and the last child pointers as the b-tree file format lays them out: every
+// page on the way must be an index page of the right kind whose cell count, cell pointers
+// and children lie inside the page and the file, and the entry at each end must fit its leaf.
+// The pages are read through SQLite's own handle of the locked file: a few reads instead of
+// a statement that has to be compiled at every open.
+class IndexEnds {
+ public:
+  IndexEnds(sqlite3_file* file, const DatabaseHeader& header, std::int64_t pages)
+      : file_(file),
+        page_size_(header.page_size()),
+        usable_(page_size_ - header.bytes[20]),
+        pages_(pages),
+        page_(static_cast<std::size_t>(page_size_)) {}
+
+  bool sound(std::int64_t root) { return walk(root, true) && walk(root, false); }
+
+ private:
+  static constexpr std::uint8_t kInteriorIndex = 0x02, kLeafIndex = 0x0A;
+  static constexpr int kDeepest = 20;  // far deeper than any file of 2^31 records
+
+  std::uint32_t at(std::int64_t offset, int size) const {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | page_[offset + i];
+    return value;
+  }
+
+  bool walk(std::int64_t number, bool first) {
+    for (int depth = 0; depth < kDeepest; ++depth) {
+      if (number < 2 || number > pages_) return false;
+      if (file_->pMethods->xRead(file_, page_.data(), static_cast<int>(page_size_),
+                                 (number - 1) * page_size_) != SQLITE_OK)
+        return false;
+      const std::uint8_t kind = page_[0];
+      if (kind != kInteriorIndex && kind != kLeafIndex) return false;
+      const std::int64_t header = kind == kInteriorIndex ? 12 : 8;
+      const std::int64_t cells = at(3, 2);
+      const std::int64_t content = at(5, 2) == 0 ? 65536 : at(5, 2);
+      // Only the root leaf of an empty index holds no entry; an interior page without cells
+      // (never left so by SQLite, but harmless) leads on through its right child.
+      if (cells == 0) {
+        if (kind == kLeafIndex) return depth == 0;
+        number = at(8, 4);
+        continue;
+      }
+      if (header + 2 * cells > content || content > usable_) return false;
+      for (std::int64_t i = 0; i < cells; ++i) {
+        const std::int64_t cell = at(header + 2 * i, 2);
+        if (cell < content || cell + 4 > usable_) return false;
+      }
+      const std::int64_t end_cell = at(header + 2 * (first ? 0 : cells - 1), 2);
+      if (kind == kLeafIndex) return entry_fits(end_cell);
+      number = first ? at(end_cell, 4) : at(8, 4);
+    }
+    return false;
+  }
+
+  // An index entry: its payload size, then as much of the payload as the page keeps, then
+  // (when it is longer) the number of its first overflow page.
+  bool entry_fits(std::int64_t cell) const {
+    std::uint64_t payload = 0;
+    std::int64_t offset = cell;
+    for (int i = 0; i < 9 && offset < usable_; ++i) {
+      const std::uint8_t byte = page_[offset++];
+      payload = i == 8 ? payload << 8 | byte : payload << 7 | (byte & 0x7F);
+      if (i < 8 && (byte & 0x80) == 0) break;
+    }
+    if (payload == 0) return false;
+    const std::int64_t most = (usable_ - 12) * 64 / 255 - 23;
+    if (static_cast<std::int64_t>(payload) <= most)
+      return offset + static_cast<std::int64_t>(payload) <= usable_;
+    const std::int64_t least = (usable_ - 12) * 32 / 255 - 23;
+    std::int64_t local = least + (static_cast<std::int64_t>(payload) - least) % (usable_ - 4);
+    if (local > most) local = least;
+    if (offset + local + 4 > usable_) return false;
+    const std::int64_t overflow = at(offset + local, 4);
+    return overflow >= 2 && overflow <= pages_;
+  }
+
+  sqlite3_file* file_;
+  std::int64_t page_size_, usable_, pages_;
+  std::vector<std::uint8_t> page_;
+};
+
+}  // namespace
+
+int RecordFile::open(const std::filesystem::path& directory) {
+  close();
+  Impl& impl = *impl_;
+  const FileLayout& layout = this->layout();
+  path_ = directory / std::string(layout.file_name);
+  auto fail = [&](int code) {
+    impl.close();
+    return error_ = code;
+  };
+
+  int e = 0;
+  if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
+  if (!exists(path_, &e))
+    return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
+  // The journal is written beside the file (beside a link's target): without a writable
+  // folder there no change can be saved.
+  if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
+      ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return fail(code_for_errno(errno, err::kAccessDenied));
+
+  int rc = impl.connection.open(path_, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  if (sqlite3_db_readonly(impl.db(), "main") == 1) return fail(err::kAccessDenied);
+
+  if (layout.has_memo()) {
+    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+    if (!exists(memo_path, &e))
+      return fail(broken_link(memo_path) ? err::kBrokenLink
+                  : e == ENOENT          ? err::kMemoNotFound
+                                         : code_for_errno(e, err::kMemoNotFound));
+    if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
+      return fail(code_for_errno(errno, err::kAccessDenied));
+    rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(impl.db(), rc);
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys)
+        return fail(err::kInvalidMemoFile);
+      return fail(code == err::kFileNotFound ? err::kMemoNotFound : code);
+    }
+    // The memo's stamps, read before any statement spans both files: a memo that is no
+    // database of ours must not read as a bad data file.
+    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
+    const std::int64_t memo_stamp =
+        rc == SQLITE_OK ? impl.connection.value("PRAGMA memo.user_version", &rc) : 0;
+    if (rc != SQLITE_OK && code_for_sqlite(impl.db(), rc) == err::kFileLocked)
+      return fail(err::kFileLocked);
+    // The memo holds no key: the key encoding in its stamp is not its own to match.
+    if (rc != SQLITE_OK || memo_id != kApplicationId ||
+        (memo_stamp & ~0xFF) != (memo_stamp_for(id_) & ~0xFF))
+      return fail(err::kInvalidMemoFile);
+  }
+
+  // Exclusive locking holds the lock taken by the first write transaction until close, so a
+  // second copy of the program in the same folder is refused instead of sharing the files.
+  // No busy handler: a locked file is reported at once.
+  sqlite3_busy_timeout(impl.db(), 0);
+  rc = impl.connection.exec(
+      std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
+                  "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
+      (layout.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(impl.db(), rc);
+    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+  }
+  rc = impl.connection.exec("BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(impl.db(), rc);
+    // A file that is no database cannot even be locked as one.
+    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+  }
+  // From here on a damaged header or schema means "not a valid data file".
+  auto invalid_unless_ok = [&](int result) {
+    const int code = code_for_sqlite(impl.db(), result);
+    return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
+  };
+  // The header's stamps and size, read through SQLite's own handle of the file under the
+  // lock just taken (one read instead of a statement for each value).
+  DatabaseHeader header;
+  rc = header.read(impl.db(), "main");
+  if (rc == SQLITE_IOERR_SHORT_READ) return fail(err::kInvalidDataFile);  // shorter than a header
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(nullptr, rc));
+  const std::int64_t application_id = header.application_id();
+  const std::int64_t stamp = header.user_version();
+  const std::int64_t pages = header.page_count();
+  const std::int64_t page_size = header.page_size();
+  if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
+  const std::int32_t expected = stamp_for(id_);
+  const bool rebuild_marked = (stamp & kRebuildMark) != 0;
+  const std::int64_t plain_stamp = stamp & ~std::int64_t{kRebuildMark};
+  // Same file and layout but another key encoding: the records are good, the keys are not.
+  if ((plain_stamp & ~0xFF) != (expected & ~0xFF)) return fail(err::kInvalidDataFile);
+
+  // The table must be exactly ours; a missing or foreign index only needs a rebuild.
+  bool indexes_ok = true;
+  std::vector<std::int64_t> index_roots;
+  impl.has_links = false;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql, rootpage FROM main.sqlite_master",
+                            -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
+    bool table_ok = false;
+    std::size_t indexes_seen = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      const std::string sql = sql_text ? sql_text : "";
+      if (type == "table" && name == "records") table_ok = sql == table_sql(layout);
+      if (type == "table" && name == "links") impl.has_links = true;
+      if (type == "index") {
+        ++indexes_seen;
+        bool known = false;
+        for (const KeyRef& key : layout.keys)
+          if (name == index_name(key)) known = sql == index_sql(key);
+        if (!known) indexes_ok = false;
+        index_roots.push_back(sqlite3_column_int64(stmt, 3));
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(invalid_unless_ok(rc));
+    if (!table_ok) return fail(err::kInvalidDataFile);
+    if (indexes_seen != layout.keys.size()) indexes_ok = false;
+  }
+
+  // A truncated file: its header counts more pages than the file holds.
+  {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
+      return fail(err::kInvalidDataFile);
+    if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
+
+    const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
+    if (file_pages <= kQuickCheckPages) {
+      sqlite3_stmt* stmt = nullptr;
+      rc = sqlite3_prepare_v2(impl.db(), "PRAGMA main.quick_check", -1, &stmt, nullptr);
+      bool clean =
+          rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+      sqlite3_finalize(stmt);
+      if (!clean) return fail(err::kRebuildKeys);
+    } else {
+      sqlite3_file* file = nullptr;
+      if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+          file == nullptr || file->pMethods == nullptr)
+        return fail(err::kDiskError);
+      IndexEnds ends(file, header, file_pages);
+      for (const std::int64_t root : index_roots)
+        if (!ends.sound(root)) return fail(err::kRebuildKeys);
+    }
+  }
+
+  // The checks changed nothing, and ending them with a rollback keeps it so: committing a
+  // transaction that spans the data file and its memo would write a super-journal and sync
+  // both files at every start. The exclusive locks stay either way.
+  rc = impl.connection.exec("ROLLBACK");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  // Reads from now on go through a memory map: a seek into a large file then costs no system
+  // calls for the pages it touches (writes still go through the journal as ever). The map is
+  // made at the first read after this, so a file that is opened and never read costs none.
+  // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
+  // makes a report over a large file hold as much memory as it read; past the map, pages come
+  // through the connection's page cache.
+  rc = impl.connection.exec("PRAGMA mmap_size = 33554432");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
+  impl.step_statements.assign(layout.keys.size() + 1, {});
+  impl.part_statements.assign(layout.keys.size() + 1, {});
+  impl.statements_ready = false;
+  // The next record number is looked up by the first add.
+  impl.next_record_number = 0;
+
+  impl.open = true;
+  impl.marked_for_rebuild = false;
+  impl.order = -1;
+  impl.drop_cursor();
+  return error_ = err::kNone;
+}
+
+namespace {
+
+// Builds an empty, stamped database at `path` through a temporary name, so that a crash
+// while creating never leaves a half-made file under the real name.
+int create_empty(const std::filesystem::path& path, const std::vector<std::string>& schema,
+                 std::int32_t stamp) {
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  Connection connection;
+  int rc = connection.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(connection.db, rc);
+    connection.close();
+    return code;
+  }
+  std::string sql = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN;";
+  for (const std::string& statement : schema) sql += statement + ";";
+  sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+  sql += "PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT;";
+  rc = connection.exec(sql);
+  const int code = code_for_sqlite(connection.db, rc);
+  connection.close();
+  if (code != err::kNone) {
+    std::filesystem::remove(temporary, ignored);
+    return code;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    std::filesystem::remove(temporary, ignored);
+    return code_for_errno(e, 29);
+  }
+  sync_directory(path.parent_path());
+  return err::kNone;
+}
+
+}  // namespace
+
+int RecordFile::create(const std::filesystem::path& directory) {
+  close();
+  const FileLayout& layout = this->layout();
+  path_ = directory / std::string(layout.file_name);
+  int e = 0;
+  if (!exists(directory, &e))
+    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+  if (exists(path_, &e)) return open(directory);
+  if (broken_link(path_)) return error_ = err::kBrokenLink;
+  if (layout.has_memo() && broken_link(directory / std::string(layout.memo_file_name)))
+    return error_ = err::kBrokenLink;
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return error_ = code_for_errno(errno, err::kAccessDenied);
+
+  // The memo first: a data file never exists without its memo file.
+  if (layout.has_memo()) {
+    const int code = create_empty(directory / std::string(layout.memo_file_name), {kMemoTableSql},
+                                  memo_stamp_for(id_));
+    if (code != err::kNone) return error_ = code;
+  }
+  std::vector<std::string> schema = {table_sql(layout)};
+  for (const KeyRef& key : layout.keys) schema.push_back(index_sql(key));
+  const int code = create_empty(path_, schema, stamp_for(id_));
+  if (code != err::kNone) return error_ = code;
+  return open(directory);
+}
+
+int RecordFile::rebuild_keys() {
+  const std::filesystem::path directory = path_.parent_path();
+  if (path_.empty()) return error_ = err::kFileNotOpen;
+  close();
+  const FileLayout& layout = this->layout();
+
+  Connection old_file;
+  int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
+  if (rc == SQLITE_OK)
+    rc = old_file.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) {
+    const int code = code_for_sqlite(old_file.db, rc);
+    return error_ = code == err::kRebuildKeys ? err::kInvalidDataFile : code;
+  }
+  const std::int64_t application_id = old_file.value("PRAGMA application_id", &rc);
+  const std::int64_t stamp = old_file.value("PRAGMA user_version", &rc);
+  if (rc != SQLITE_OK || application_id != kApplicationId ||
+      ((stamp & ~std::int64_t{kRebuildMark}) >> 8) != (stamp_for(id_) >> 8))
+    return error_ = err::kInvalidDataFile;
+  const std::int64_t sequence = old_file.value(
+      "SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0)", &rc);
+  old_file.exec("COMMIT");
+
+  // The records go into a new file, read without any index since a damaged index is the
+  // usual reason for a rebuild; the new indexes are built once all records are in. The new
+  // file replaces the old one only when it is complete and on disk.
+  // Through a symbolic link the rebuilt file replaces the link's target, in its own folder.
+  const std::filesystem::path target = real_path(path_);
+  std::filesystem::path temporary = target;
+  temporary += ".rebuild";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  auto fail = [&](int result, int code_when_damaged) {
+    int code = code_for_sqlite(old_file.db, result);
+    if (code == err::kRebuildKeys) code = code_when_damaged;
+    old_file.close();
+    std::filesystem::remove(temporary, ignored);
+    return error_ = code;
+  };
+  {
+    // The data file is open without the right to create files, so the new one is made apart.
+    Connection new_file;
+    rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc == SQLITE_OK) rc = new_file.exec("PRAGMA journal_mode = OFF; " + table_sql(layout));
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(new_file.db, rc);
+      new_file.close();
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code;
+    }
+  }
+  rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
+  if (rc == SQLITE_OK)
+    // The records are read through a memory map and the same page cache as the running
+    // program's files; the cache size also sets how much of each index is sorted in memory.
+    rc = old_file.exec(
+        "PRAGMA main.mmap_size = 1073741824; PRAGMA main.cache_size = -16384; "
+        "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
+  if (rc != SQLITE_OK) return fail(rc, 59);
+
+  // Every key is computed again from its record's fields by record_key(), while SQLite
+  // copies the fields themselves.
+  KeyMaker maker{layout, RecordBuffer(layout), {}};
+  rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               &maker, record_key_function, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  std::string copy = "INSERT INTO rebuild.records SELECT recno";
+  for (const FieldRef& field : layout.fields) copy += ", " + sql_name(field.short_name());
+  for (const KeyRef& key : layout.keys) {
+    copy += ", record_key(" + std::to_string(key.index) + ", recno";
+    for (const FieldRef& part : key.parts) copy += ", " + sql_name(part.short_name());
+    copy += ")";
+  }
+  rc = old_file.exec(copy + " FROM main.records NOT INDEXED ORDER BY recno");
+  if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  // The notes of changes across files go with the records: without them a decided change
+  // could be lost, or one already taken in be made again.
+  for (const auto& [table, create] : {std::pair{"links", links_table_sql("rebuild.")},
+                                      std::pair{"linked", linked_table_sql("rebuild.")}}) {
+    const std::int64_t present = old_file.value(
+        std::string("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '") +
+            table + "'",
+        &rc);
+    if (rc == SQLITE_OK && present > 0)
+      rc =
+          old_file.exec(create + "; INSERT INTO rebuild." + table + " SELECT * FROM main." + table);
+    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
+  }
+
+  std::string finish;
+  for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";
+  finish +=
+      "DELETE FROM rebuild.sqlite_sequence WHERE name = 'records';"
+      "INSERT INTO rebuild.sqlite_sequence (name, seq) SELECT 'records', max(" +
+      std::to_string(sequence) + ", coalesce(max(recno), 0)) FROM rebuild.records;";
+  finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
+  finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
+  rc = old_file.exec(finish);
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  rc = old_file.exec("DETACH rebuild");
+  old_file.close();
+  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int e = errno;
+    std::filesystem::remove(temporary, ignored);
+    return error_ = code_for_errno(e, 29);
+  }
+  sync_directory(target.parent_path());
+  return open(directory);
+}
+
+}  // namespace zt

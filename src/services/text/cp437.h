@@ -1,0 +1,33 @@
+// The text room (services/text/): the character set that the terminal, the screen and the record
+// files share. It uses no other room, so that each of them may use it.
+//
+// Code page 437, the character set of the screen and of every text field in the data files:
+// conversions to and from Unicode and UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zt::cp437 {
+
+// The Unicode code point that code page 437 byte `byte` draws (0x00-0x1F as their glyphs).
+char32_t to_unicode(std::uint8_t byte);
+
+// The code page 437 byte for a code point, or nothing when the character set lacks it.
+// Control characters 0x00-0x1F and 0x7F map to themselves so that plain ASCII round-trips.
+std::optional<std::uint8_t> from_unicode(char32_t code_point);
+
+// A code page 437 string as UTF-8; bytes below 0x20 and 0x7F (the house) become their glyphs,
+// NUL a blank. from_utf8() reads every other byte back as it was.
+std::string to_utf8(std::string_view cp437_text);
+
+// UTF-8 as code page 437; characters outside the set, and malformed bytes, become `replacement`.
+std::string from_utf8(std::string_view utf8_text, char replacement = '?');
+
+// A lossy ASCII stand-in for a code page 437 byte, for terminals without UTF-8
+// (box-drawing characters become + - |, letters lose their accents where possible).
+char to_ascii(std::uint8_t byte);
+
+}  // namespace zt::cp437
