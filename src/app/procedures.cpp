@@ -3,6 +3,7 @@
 #include "app/procedures.h"
 
 #include "app/menu_engine.h"
+#include "expenses/expenses.h"
 #include "members/member_reports.h"
 #include "members/members.h"
 #include "phone/phone.h"
@@ -50,7 +51,7 @@ constexpr ProcedureEntry kProcedures[] = {
     {"HOTELX",       not_built_yet}, {"CARDX",        not_built_yet}, {"OAIR_INQ",     not_built_yet},
     {"PART_INQ",     not_built_yet}, {"FF_X_RPT",     not_built_yet},
     // expenses
-    {"EXPENSE_MAIN", not_built_yet}, {"EXP_RPT",      not_built_yet},
+    {"EXPENSE_MAIN", EXPENSE_MAIN},  {"EXP_RPT",      EXP_RPT},
     // phone book
     {"PHONE_INQ",    PHONE_INQ},     {"PHONE_MAINT",  PHONE_MAINT}, {"PHONE_RPT",    PHONE_RPT},
     {"LABELS_ZIP",   LABELS_ZIP},    {"LABEL_NAME",   LABEL_NAME},
