@@ -3,6 +3,7 @@
 #include "screens/report_engine.h"
 
 #include <set>
+#include <vector>
 
 #include "screens/waiting.h"
 #include "screens/work_variables.h"
@@ -74,6 +75,23 @@ class WatchWhileRunning {
   PrintingService& printing_;
 };
 
+// The fields of its file that a report reads: those its bands and its control break print.
+// None (any field may be read) when it works values out or picks records with functions of
+// its own, which may look at any field of the buffer.
+std::vector<FieldRef> fields_read(const ReportSpec& spec) {
+  if (spec.selected || spec.before_detail) return {};
+  std::vector<FieldRef> fields;
+  for (const Band* band : {&spec.header, &spec.detail, &spec.closing, &spec.footer,
+                           &spec.group_header, &spec.group_footer}) {
+    for (const BandField& f : band->fields) {
+      if (f.value == BandValue::kComputed) return {};
+      if (f.value == BandValue::kField) fields.push_back(f.field);
+    }
+  }
+  if (spec.break_field.is_set()) fields.push_back(spec.break_field);
+  return fields;
+}
+
 class ReportRun {
  public:
   ReportRun(const ReportSpec& spec, ReportContext& context)
@@ -82,7 +100,8 @@ class ReportRun {
         printing_(context.printing),
         data_(context.data),
         keyboard_(context.screen, context.printing.clock()),
-        detail_(spec.detail) {}
+        detail_(spec.detail),
+        fields_read_(fields_read(spec)) {}
 
   ReportOutcome run() {
     report_port_map_problems(screen_);
@@ -107,7 +126,7 @@ class ReportRun {
     printing_.print("\r");
     printing_.close("\r");
     // 5.
-    data_.start(spec_.key);
+    data_.start(spec_.key, fields_read_);
     bool done = !read_on();
     // 6-8.
     stamp_moment(printing_.clock().now_ms());
@@ -235,6 +254,7 @@ class ReportRun {
   bool marked_device_ = false;
   KeyboardWatch keyboard_;
   const BandLayout detail_;  // laid out once: it prints for every record
+  const std::vector<FieldRef> fields_read_;
   PrintingMoment moment_;
   std::int64_t stamped_at_ = -1;
   std::string group_value_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/field_ref.h"
@@ -21,7 +22,9 @@ class ReportData : public BandSource {
   // The report's file. position() identifies the record in the buffer (0: none).
   virtual std::int32_t position() = 0;
   virtual void clear_to_lowest() = 0;
-  virtual void start(const KeyRef& key) = 0;
+  // Positions at the start of the key order. The reads that follow need fill only `fields`
+  // of the buffer, the fields the report prints; none listed: it may look at any field.
+  virtual void start(const KeyRef& key, std::span<const FieldRef> fields) = 0;
   // Reads the next record in key order into the buffer; false at the end of the file.
   virtual bool next() = 0;
   // Reads the record back into the buffer so that next() goes on after it.
