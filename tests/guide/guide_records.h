@@ -17,6 +17,7 @@
 #include "data/record_buffer.h"
 #include "screens/record_access.h"
 #include "services/records/record_file.h"
+#include "services/text/cp437.h"
 #include "tests/support/scenario.h"
 
 namespace zt::test {
@@ -33,19 +34,17 @@ struct Place {
   std::int32_t rating_date = 0;
 };
 
+// Texts of the tests are UTF-8; the records hold code page 437, as the master data does.
 inline void write_place(RecordBuffer& b, const Place& p) {
   b.clear(Fill::kBlanks);
-  b.set_text(CIT::TYPE, p.type);
-  b.set_text(CIT::CITY, p.city);
-  b.set_text(CIT::STATE, p.state);
-  b.set_text(CIT::COUNTRY, p.country);
-  b.set_text(CIT::BASE_DESC, p.base_desc);
-  b.set_text(CIT::RATING, p.rating);
+  const std::pair<FieldRef, const std::string&> texts[] = {
+      {CIT::TYPE, p.type},       {CIT::CITY, p.city},           {CIT::STATE, p.state},
+      {CIT::COUNTRY, p.country}, {CIT::BASE_DESC, p.base_desc}, {CIT::RATING, p.rating},
+      {CIT::DESC1, p.desc1},     {CIT::DESC2, p.desc2},         {CIT::DESC3, p.desc3},
+  };
+  for (const auto& [field, text] : texts) b.set_text(field, cp437::from_utf8(text));
   b.set_scaled(CIT::PRICE, p.price);
   b.set_long(CIT::RATING_DATE, p.rating_date);
-  b.set_text(CIT::DESC1, p.desc1);
-  b.set_text(CIT::DESC2, p.desc2);
-  b.set_text(CIT::DESC3, p.desc3);
 }
 
 // Adds the record to the open CITY.DAT; returns its record number.
