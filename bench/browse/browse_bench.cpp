@@ -2,7 +2,8 @@
 // on the last line, PgDn, Ctrl-PgDn and a locator search, each the median of many runs, for a
 // book of 10,000 and of 1,000,000 entries, and the ratio between the two sizes. Then the same
 // list in a real terminal (a pseudo-terminal) with the real clock: the time from a key to the
-// last byte written for it.
+// last byte written for it. Last, the travel guide's airport list on the shipped CITY.DAT and on
+// one of 1,000,000 records (airport_list.h).
 //
 //   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir /dev/shm]
 //
@@ -26,6 +27,7 @@
 #include "services/terminal/headless_console.h"
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"
+#include "airport_list.h"
 #include "terminal_timing.h"
 
 namespace {
@@ -202,5 +204,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
   std::printf("(goal: PgDn under 5 ms; every list key well under the half-second typing pause)\n");
-  return 0;
+  return zt::bench::time_airport_list(base, runs);
 }
