@@ -40,6 +40,8 @@ void to_main_menu(TmuxSession& s) {
 TEST(TravelGuideInTmux, AnAirportByItsCityAndANoteKeptAcrossARestart) {
   TmuxSession s(two_runs_command());
   std::filesystem::copy_file(ZT_HELP_FILE, s.directory() / "ZORVANTE.HLP");
+  // Building the master data comes first; a sanitizer build takes many seconds for it.
+  ASSERT_TRUE(s.wait_for_text("ZORVAN-TELI", 60s)) << s.screen();
   to_main_menu(s);
 
   // Travel Guide, Airport Information: "Bost" and a pause find Boston; Enter shows its airport.
