@@ -1,11 +1,12 @@
 // Bytes sent to the terminal for the screen changes users make most: a selection-bar move, a
-// window opening and closing, a full repaint; with the time the diff takes. Prints each figure
-// against its goal.
+// window opening and closing, a full repaint, an amount completed on the expense sheet; with
+// the time the diff takes. Prints each figure against its goal.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "expense_sheet_bytes.h"
 #include "services/terminal/ansi_writer.h"
 #include "tests/support/image_drawing.h"
 
@@ -102,5 +103,6 @@ int main() {
   run("16 colours, UTF-8", {});
   run("8 colours (bold for bright), ASCII", {.utf8 = false, .colors16 = false});
   run("16 colours, UTF-8, centred in 132x43", {.origin_row = 9, .origin_col = 26});
+  zt::bench::print_expense_sheet_bytes();
   return 0;
 }

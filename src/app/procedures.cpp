@@ -3,11 +3,14 @@
 #include "app/procedures.h"
 
 #include "app/menu_engine.h"
+#include "expenses/expenses.h"
 #include "guide/guide.h"
 #include "members/member_reports.h"
 #include "members/members.h"
 #include "phone/phone.h"
 #include "phone/phone_reports.h"
+#include "tasks/task_reports.h"
+#include "tasks/tasks.h"
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
 #include "utilities/upd_specfile.h"
@@ -49,13 +52,13 @@ constexpr ProcedureEntry kProcedures[] = {
     {"HOTELX",       not_built_yet}, {"CARDX",        not_built_yet}, {"OAIR_INQ",     not_built_yet},
     {"PART_INQ",     not_built_yet}, {"FF_X_RPT",     not_built_yet},
     // expenses
-    {"EXPENSE_MAIN", not_built_yet}, {"EXP_RPT",      not_built_yet},
+    {"EXPENSE_MAIN", EXPENSE_MAIN},  {"EXP_RPT",      EXP_RPT},
     // phone book
     {"PHONE_INQ",    PHONE_INQ},     {"PHONE_MAINT",  PHONE_MAINT}, {"PHONE_RPT",    PHONE_RPT},
     {"LABELS_ZIP",   LABELS_ZIP},    {"LABEL_NAME",   LABEL_NAME},
     // tasks
-    {"TM00",         not_built_yet}, {"TL03",         not_built_yet}, {"TLR02",        not_built_yet},
-    {"TLR03",        not_built_yet}, {"TLR_04",       not_built_yet},
+    {"TM00",         TM00},          {"TL03",         TL03},          {"TLR02",        TLR02},
+    {"TLR03",        TLR03},         {"TLR_04",       TLR_04},
     // utilities
     {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
     {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},

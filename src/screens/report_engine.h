@@ -34,6 +34,9 @@ class ReportData : public BandSource {
   // the service's error text when the rewrite fails, "" when it did not.
   virtual std::string printer_port() = 0;
   virtual std::string rewrite_settings() = 0;
+  // The settings' history date as stored (m/dd/yyyy), for reports that leave out what was
+  // finished on or before it; blank when there is no settings record.
+  virtual std::string history_date() { return {}; }
 };
 
 struct ReportSpec {

@@ -82,6 +82,10 @@ std::string RecordReportData::rewrite_settings() {
   return std::string(settings.error_text());
 }
 
+std::string RecordReportData::history_date() {
+  return record_buffer(FileId::SPECFILE).text(SPC::HIST_DATE);
+}
+
 ReportOutcome run_report_on_file(const ReportSpec& spec) {
   RecordReportData data(spec.key.file);
   ReportContext context{screen(), report_printing(), data};

@@ -23,6 +23,7 @@ class RecordReportData : public ReportData {
   void restore_buffer(const std::string& saved, std::int32_t position) override;
   std::string printer_port() override;
   std::string rewrite_settings() override;
+  std::string history_date() override;
 
  private:
   FileId file_;

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/record_buffer.h"
@@ -45,13 +47,6 @@ inline void write_place(RecordBuffer& b, const Place& p) {
   for (const auto& [field, text] : texts) b.set_text(field, cp437::from_utf8(text));
   b.set_scaled(CIT::PRICE, p.price);
   b.set_long(CIT::RATING_DATE, p.rating_date);
-}
-
-// Adds the record to the open CITY.DAT; returns its record number.
-inline std::uint32_t add_place(const Place& p) {
-  write_place(rec::buffer(FileId::CITY), p);
-  EXPECT_EQ(rec::add(FileId::CITY), 0);
-  return rec::pointer(FileId::CITY);
 }
 
 // A CITY.DAT built once in one transaction (many records cost no durable write each), which

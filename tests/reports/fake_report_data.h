@@ -43,6 +43,7 @@ class FakeReportData : public ReportData {
   FakeRecord& buffer() { return buffer_; }
 
   std::string port = "LPT1";
+  std::string history;  // the settings' history date; blank: none
   int rewrites = 0;
   std::string rewrite_error;
   std::function<void()> on_rewrite;  // the printer switched on while the prompt shows
@@ -86,6 +87,7 @@ class FakeReportData : public ReportData {
     if (on_rewrite) on_rewrite();
     return rewrite_error;
   }
+  std::string history_date() override { return history; }
 
  private:
   int size_;

@@ -1,0 +1,11 @@
+// EXP_RPT: the expense listing run on EXPENSE.DAT.
+#include "expenses/expenses.h"
+#include "screens/report_records.h"
+
+namespace zt {
+
+void EXP_RPT() {
+  run_report_on_file(kExpenseReport);
+}
+
+}  // namespace zt

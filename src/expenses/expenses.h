@@ -1,0 +1,21 @@
+// The weekly expense sheets: the list of the weeks, the form of one week with its live totals,
+// and the printed listing of the weeks.
+#pragma once
+
+#include "screens/report_engine.h"
+
+namespace zt {
+
+// The weeks of EXPENSE.DAT in the order of their week-of text, without a locator; Ins, Enter
+// and Del go through EXPENSE. With ACTION 4 on entry, Enter picks the highlighted week.
+void EXPENSE_MAIN();
+// The sheet of one week, by ACTION (1 add, 2 change, 3 delete): twelve expense rows by six
+// days, entered down each day's column, with every row, day and grand total kept current.
+void EXPENSE();
+// Every week with its description, stored grand total and notes, in week-of order.
+void EXP_RPT();
+
+// The listing's layout, for the tests.
+extern const ReportSpec kExpenseReport;
+
+}  // namespace zt
