@@ -123,10 +123,11 @@ TEST(CityListing, PrintsTheChosenCityOrNothing) {
     c.keys(s);
     EXPECT_EQ(s.run(CITY_RPT), c.returns);
     EXPECT_EQ(s.beeps(), c.beeps);
-    if (c.listing)
+    if (c.listing) {
       EXPECT_EQ(read_all("LPT1.PRN"), read_all(fs::path(ZT_EXPECTED_DIR) / c.listing));
-    else
+    } else {
       EXPECT_FALSE(fs::exists("LPT1.PRN"));
+    }
     s.screen().present();  // as the menu's next wait does: the bottom row's note shows
     EXPECT_EQ(bottom_row(s), c.bottom_row);
     EXPECT_EQ(rec::text(CIT::CITY), "left by a look-up  ") << "the buffer as it was";

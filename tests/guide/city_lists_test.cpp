@@ -210,10 +210,11 @@ TEST(CityLookUps, ViewsShowTheRecordRefuseInsAndDelAndWriteNothing) {
       EXPECT_FALSE(s.run(l.procedure));
       EXPECT_EQ(s.beeps() - beeps, c.beeps);
       EXPECT_EQ(attr_at(s, l.view_window, 5, l.view_city_col) == 0x30, c.view_open);
-      if (c.view_open)
+      if (c.view_open) {
         EXPECT_EQ(text_at(s, l.view_window, 5, l.view_city_col, 19), padded("Boston", 19));
-      else
+      } else {
         expect_page(s, l, c.top, c.bar);
+      }
       EXPECT_EQ(file_bytes(s.dir()), before) << "looking writes nothing";
     }
   }
@@ -323,10 +324,11 @@ TEST(CityLookUps, PanelsShowTheRecordReadLast) {
                 padded(c.shown > 0 ? "Place in " + std::string(city) : "", 19));
       EXPECT_EQ(text_at(s, l.window, 20, p.desc_col, 60),
                 padded(c.shown > 0 ? "About " + std::string(city) : "", 60));
-      if (p.price_col > 0)
+      if (p.price_col > 0) {
         EXPECT_EQ(
             text_at(s, l.window, 18, p.price_col, 3),
             c.shown > 0 ? (city.size() < 10 ? "  " : " ") + std::to_string(city.size()) : "  0");
+      }
       EXPECT_EQ(s.beeps(), beeps);
       EXPECT_EQ(file_bytes(s.dir()), before);
     }
