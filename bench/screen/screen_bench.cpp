@@ -1,11 +1,13 @@
 // Bytes sent to the terminal for the screen changes users make most: a selection-bar move, a
 // window opening and closing, a full repaint, an amount completed on the expense sheet; with
-// the time the diff takes. Prints each figure against its goal.
+// the time the diff takes; and the world clock's redraw while it is left open. Prints each
+// figure against its goal.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "clock_redraw.h"
 #include "expense_sheet_bytes.h"
 #include "services/terminal/ansi_writer.h"
 #include "tests/support/image_drawing.h"
@@ -104,5 +106,6 @@ int main() {
   run("8 colours (bold for bright), ASCII", {.utf8 = false, .colors16 = false});
   run("16 colours, UTF-8, centred in 132x43", {.origin_row = 9, .origin_col = 26});
   zt::bench::print_expense_sheet_bytes();
+  zt::bench::print_clock_redraw_figures();
   return 0;
 }

@@ -13,7 +13,10 @@
 #include "tasks/tasks.h"
 #include "utilities/abbrev.h"
 #include "utilities/distances.h"
+#include "utilities/metric_card.h"
+#include "utilities/system_info.h"
 #include "utilities/upd_specfile.h"
+#include "utilities/world_clock.h"
 
 namespace zt {
 namespace {
@@ -60,8 +63,8 @@ constexpr ProcedureEntry kProcedures[] = {
     {"TM00",         TM00},          {"TL03",         TL03},          {"TLR02",        TLR02},
     {"TLR03",        TLR03},         {"TLR_04",       TLR_04},
     // utilities
-    {"TIME_ZONE",    not_built_yet}, {"METRIC_SCRN",  not_built_yet}, {"ABBREV",       ABBREV},
-    {"SYSTEM_INFO",  not_built_yet}, {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
+    {"TIME_ZONE",    TIME_ZONE},     {"METRIC_SCRN",  METRIC_SCRN},   {"ABBREV",       ABBREV},
+    {"SYSTEM_INFO",  SYSTEM_INFO},   {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
     {"UPD_SPECFILE", UPD_SPECFILE},
     // master data
     {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},

@@ -173,9 +173,11 @@ class ReportRun {
   void stamp_moment(std::int64_t now) {
     if (stamped_at_ >= 0 && now - stamped_at_ < kRestampMs) return;
     stamped_at_ = now;
-    Clock& clock = screen_.clock();
-    moment_.time = format_time_hhmm(clock.time_of_day());
-    moment_.date = format_date(clock.today(), DateForm::kLongYear);
+    // One reading for both, so that a report started at midnight never prints the old date
+    // with the new day's time.
+    const ClockReading reading = screen_.clock().now();
+    moment_.time = format_time_hhmm(reading.time_of_day);
+    moment_.date = format_date(reading.today, DateForm::kLongYear);
   }
 
   std::string render(const Band& band) {

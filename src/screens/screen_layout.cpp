@@ -32,6 +32,13 @@ OpenLayout::OpenLayout(Screen& screen, const ScreenLayout& layout) : screen_(scr
   const WindowSpec& w = layout.window;
   screen_.open_window(w);
   screen_.cursor_off();
+  const auto colours = [&w](int attr) {
+    return attr < 0 ? w.frame_attr : static_cast<std::uint8_t>(attr);
+  };
+  for (const BoxFrame& box : layout.boxes)
+    screen_.frame(box.row, box.col, box.rows, box.cols, box.kind, colours(box.attr));
+  for (const BoxLine& line : layout.lines)
+    screen_.line(line.row, line.col, line.length, line.direction, line.kind, colours(line.attr));
   // Texts first: a painted area recolours the texts it covers.
   for (const ScreenText& text : layout.texts) {
     if (text.attr < 0)

@@ -1,6 +1,6 @@
-// The painted part of a screen as data: its window, coloured areas, fixed texts and rules, drawn
-// once when a form, browse or view opens, and the values such a screen shows without editing
-// them. Forms, browses and views describe their windows with it.
+// The painted part of a screen as data: its window, coloured areas, fixed texts, rules and
+// grids, drawn once when a form, browse or view opens, and the values such a screen shows
+// without editing them. Forms, browses and views describe their windows with it.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +37,36 @@ struct RuleLine {
   int attr = -1;  // -1: the frame's colours
 };
 
+// A frame inside the window: the outline of a grid or a box around a group of values.
+struct BoxFrame {
+  int row = 1;
+  int col = 1;
+  int rows = 2;
+  int cols = 2;
+  Frame kind = Frame::kSingle;
+  int attr = -1;  // -1: the window's frame colours
+};
+
+// A line across or down inside the window, joined to the frames and lines it meets: the cell
+// walls of a grid, or a line that runs on from one.
+struct BoxLine {
+  int row = 1;
+  int col = 1;
+  int length = 1;
+  LineDirection direction = LineDirection::kAcross;
+  Frame kind = Frame::kSingle;
+  int attr = -1;  // -1: the window's frame colours
+};
+
 struct ScreenLayout {
   WindowSpec window;
   std::string_view help = {};  // the topic of the screen
   std::span<const PaintedArea> painted = {};
   std::span<const ScreenText> texts = {};
   std::span<const RuleLine> rules = {};
+  // Drawn first, frames before lines, so that the texts stand in the cells they make.
+  std::span<const BoxFrame> boxes = {};
+  std::span<const BoxLine> lines = {};
 };
 
 // A value shown but not edited: a record field through its picture, or a text worked out when

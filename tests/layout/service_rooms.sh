@@ -14,6 +14,7 @@ declare -A may_use=(
   [screen]="terminal text time"
   [records]="text"
   [printing]="time"
+  [system]=""
 )
 # Headers that only the files of their own room include.
 inside_headers=(records/record_file_sqlite.h)

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
+#include "services/time/day_number.h"
+
 namespace zt {
 namespace {
 
@@ -74,17 +79,56 @@ TEST(FakeClock, AdvancePastMidnightStartsTheNextDay) {
   }
 }
 
-TEST(SystemClock, ReadsAPlausibleMoment) {
-  SystemClock clock;
-  const std::int32_t day = clock.today();
-  const std::int32_t time = clock.time_of_day();
-  EXPECT_GE(time, 1);
-  EXPECT_LE(time, kHundredthsPerDay);
-  // Unless midnight fell between the two reads, a second read is the same day, not earlier.
-  const std::int32_t later = clock.time_of_day();
-  if (clock.today() == day) {
-    EXPECT_GE(later, time);
+// The fake clock set to an instant on machines in different zones: the local date and time it
+// tells, and the instant it gives back.
+struct InstantCase {
+  std::chrono::sys_seconds instant;
+  int offset_minutes;
+  CivilDate date;
+  std::int32_t time;
+};
+
+using std::chrono::sys_days;
+using namespace std::chrono_literals;
+constexpr std::chrono::year_month_day kMarch20{std::chrono::year{2026}, std::chrono::March,
+                                               std::chrono::day{20}};
+const InstantCase kInstantCases[] = {
+    {sys_days{kMarch20} + 12h, 0, {2026, 3, 20}, at(12, 0)},
+    {sys_days{kMarch20} + 12h, -300, {2026, 3, 20}, at(7, 0)},
+    {sys_days{kMarch20} + 2h, -300, {2026, 3, 19}, at(21, 0)},
+    {sys_days{kMarch20} + 20h, 330, {2026, 3, 21}, at(1, 30)},
+    {sys_days{kMarch20}, 0, {2026, 3, 20}, at(0, 0)},
+};
+
+TEST(FakeClock, SetToAnInstantTellsTheMachinesLocalTime) {
+  for (const auto& c : kInstantCases) {
+    FakeClock clock(c.instant, std::chrono::minutes{c.offset_minutes});
+    const ClockReading reading = clock.now();
+    EXPECT_EQ(civil_date(reading.today), c.date) << c.offset_minutes;
+    EXPECT_EQ(reading.time_of_day, c.time) << c.offset_minutes;
+    EXPECT_EQ(reading.instant, c.instant) << c.offset_minutes;
+    // Moving it on moves the instant by as much.
+    clock.advance(6'000);
+    EXPECT_EQ(clock.now().instant, c.instant + 1min) << c.offset_minutes;
   }
+}
+
+TEST(SystemClock, OneReadingTellsTheInstantAndItsLocalDateAndTime) {
+  SystemClock clock;
+  const ClockReading reading = clock.now();
+  EXPECT_GE(reading.time_of_day, 1);
+  EXPECT_LE(reading.time_of_day, kHundredthsPerDay);
+  // The machine's own zone turns the instant into the same date and time the reading holds.
+  const std::time_t seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(reading.instant.time_since_epoch()).count();
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  EXPECT_EQ(civil_date(reading.today),
+            (CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}));
+  EXPECT_EQ((reading.time_of_day - 1) / 100,
+            local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59));
+  // A later reading is not earlier.
+  EXPECT_GE(clock.now().instant, reading.instant);
 }
 
 }  // namespace

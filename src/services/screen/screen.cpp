@@ -90,6 +90,32 @@ void Screen::frame(int row, int col, int rows, int cols, Frame kind, std::uint8_
   fill(row + rows - 1, col + cols - 1, 1, 1, f.bottom_right, attr);
 }
 
+void Screen::line(int row, int col, int length, LineDirection direction, Frame kind,
+                  std::uint8_t attr) {
+  const bool across = direction == LineDirection::kAcross;
+  // Only the part inside the window is drawn, and it joins as a line that ends there.
+  const Area w = window();
+  const int start = std::max(across ? col : row, 1);
+  const int end = std::min((across ? col : row) + length - 1, across ? w.cols : w.rows);
+  if (kind == Frame::kNone || start > end) return;
+  const box::Weight weight = kind == Frame::kDouble ? box::Weight::kDouble : box::Weight::kSingle;
+  const bool dbl = weight == box::Weight::kDouble;
+  const std::uint8_t plain = across ? (dbl ? box::kDoubleHorizontal : box::kSingleHorizontal)
+                                    : (dbl ? box::kDoubleVertical : box::kSingleVertical);
+  for (int at = start; at <= end; ++at) {
+    const int r = across ? row : at, c = across ? at : col;
+    // The line leaves each cell towards its neighbours on the line (both ways for one cell),
+    // and keeps whatever lines the cell already had on the other sides.
+    box::Joins joins = box::joins_of(cell(r, c).ch);
+    box::Weight& before = across ? joins.left : joins.up;
+    box::Weight& after = across ? joins.right : joins.down;
+    if (at > start || start == end) before = weight;
+    if (at < end || start == end) after = weight;
+    const std::uint8_t joined = box::character_of(joins);
+    fill(r, c, 1, 1, joined != 0 ? joined : plain, attr);
+  }
+}
+
 void Screen::scroll(int row, int col, int rows, int cols, int by_rows) {
   if (by_rows == 0 || rows <= 0 || cols <= 0) return;
   if (std::abs(by_rows) >= rows) {

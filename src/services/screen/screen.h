@@ -21,6 +21,8 @@
 namespace zt {
 
 enum class Frame { kNone, kSingle, kDouble };
+// The way a line runs from its first cell.
+enum class LineDirection { kAcross, kDown };
 
 // A window's place and look. Rows and columns include the frame. A row or col of 0 centres the
 // window on the 80x25 screen in that direction; otherwise it is the screen position (from 1) of
@@ -69,6 +71,11 @@ class Screen {
   void paint(int row, int col, int rows, int cols, std::uint8_t attr);  // colours only
   void blank(int row, int col, int rows, int cols);                     // blanks, current colours
   void frame(int row, int col, int rows, int cols, Frame kind, std::uint8_t attr);
+  // A single or double line of `length` cells from (row, col) that joins the box lines it meets:
+  // crossing a line makes a cross, ending on one makes a tee, a frame's corner stays a corner
+  // where nothing runs on; a line cut by the window's edge ends there. A grid is a frame and the
+  // lines across and down it.
+  void line(int row, int col, int length, LineDirection direction, Frame kind, std::uint8_t attr);
   // Moves the area's rows up by `rows` (down when negative); rows moved in are blank.
   void scroll(int row, int col, int rows, int cols, int by_rows);
   // Copies the block of `rows` rows starting at `row` `times - 1` more times below itself: the
@@ -154,6 +161,18 @@ void install_screen(Screen* screen);
 namespace box {
 inline constexpr std::uint8_t kDoubleHorizontal = 0xCD, kDoubleVertical = 0xBA;
 inline constexpr std::uint8_t kSingleHorizontal = 0xC4, kSingleVertical = 0xB3;
+
+// How a box character's lines leave its cell on each side: none, single or double.
+enum class Weight : std::uint8_t { kNone, kSingle, kDouble };
+struct Joins {
+  Weight up = Weight::kNone, down = Weight::kNone, left = Weight::kNone, right = Weight::kNone;
+  friend bool operator==(const Joins&, const Joins&) = default;
+};
+// The lines of a box character; none for any other character.
+Joins joins_of(std::uint8_t ch);
+// The box character with exactly these lines, or 0 when code page 437 has none (a line that
+// leaves on one side only, or some mixes of single and double).
+std::uint8_t character_of(Joins joins);
 }  // namespace box
 
 // The attribute with foreground and background swapped (blink and intensity dropped from the

@@ -12,19 +12,12 @@
 namespace zt {
 namespace {
 
-struct LocalNow {
-  std::tm civil;
-  long microseconds;
-};
+using std::chrono::milliseconds;
 
-LocalNow local_now() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  LocalNow result{};
-  const time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &result.civil);
-  result.microseconds = now.tv_usec;
-  return result;
+// The day number of 1 January 1970, the first day of the system clock's count.
+std::int32_t unix_epoch_day() {
+  static const std::int32_t day = day_number(1970, 1, 1);
+  return day;
 }
 
 // Hundredths since midnight, 0 .. 8,639,999, for any value on the 1-based clock, so that
@@ -36,17 +29,41 @@ std::int32_t hundredths_since_midnight(std::int32_t time_of_day) {
 
 }  // namespace
 
-std::int32_t SystemClock::today() {
-  const LocalNow now = local_now();
-  return day_number(now.civil.tm_year + 1900, now.civil.tm_mon + 1, now.civil.tm_mday);
+ClockReading SystemClock::now() {
+  // One read of the clock; the local date and time are both worked out from it.
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm civil{};
+  const time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &civil);
+  // A leap second (tm_sec 60) stays inside the day.
+  const int local_seconds =
+      civil.tm_hour * 3600 + civil.tm_min * 60 + (civil.tm_sec > 59 ? 59 : civil.tm_sec);
+  ClockReading reading;
+  reading.instant =
+      Instant{milliseconds{static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000}};
+  reading.today = day_number(civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday);
+  reading.time_of_day = local_seconds * 100 + static_cast<std::int32_t>(now.tv_usec / 10000) + 1;
+  return reading;
 }
 
-std::int32_t SystemClock::time_of_day() {
-  const LocalNow now = local_now();
-  // A leap second (tm_sec 60) stays inside the day.
-  const int seconds = now.civil.tm_hour * 3600 + now.civil.tm_min * 60 +
-                      (now.civil.tm_sec > 59 ? 59 : now.civil.tm_sec);
-  return seconds * 100 + static_cast<std::int32_t>(now.microseconds / 10000) + 1;
+ClockReading FakeClock::now() {
+  const std::int64_t local_ms =
+      (static_cast<std::int64_t>(today_ - unix_epoch_day()) * kHundredthsPerDay + time_ - 1) * 10;
+  return {Instant{milliseconds{local_ms}} - local_offset_, today_, time_};
+}
+
+void FakeClock::set_instant(Instant instant, std::chrono::minutes local_offset) {
+  local_offset_ = local_offset;
+  const std::int64_t local_hundredths = (instant + local_offset).time_since_epoch().count() / 10;
+  std::int64_t days = local_hundredths / kHundredthsPerDay;
+  std::int64_t rest = local_hundredths % kHundredthsPerDay;
+  if (rest < 0) {
+    rest += kHundredthsPerDay;
+    --days;
+  }
+  today_ = static_cast<std::int32_t>(days + unix_epoch_day());
+  time_ = static_cast<std::int32_t>(rest + 1);
 }
 
 void FakeClock::advance(std::int32_t hundredths) {

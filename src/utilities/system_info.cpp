@@ -1,0 +1,114 @@
+// The system information screen as a view: its texts as data, and the facts of this machine
+// asked again each time the screen is drawn.
+#include "utilities/system_info.h"
+
+#include <cstdint>
+
+#include "screens/colours.h"
+#include "screens/view_engine.h"
+#include "services/screen/picture.h"
+#include "services/system/system_facts.h"
+#include "services/time/day_number.h"
+
+namespace zt {
+namespace {
+
+// The facts on the screen, from one look at the clock and the system for each drawing.
+struct ShownFacts {
+  ClockReading moment;
+  std::optional<OperatingSystem> system;
+  std::string directory;
+  std::optional<DiskSpace> space;
+};
+ShownFacts shown;
+
+void look_again(ViewRun& view) {
+  shown.moment = view.screen().clock().now();
+  shown.system = operating_system();
+  shown.directory = working_directory();
+  shown.space = shown.directory.empty() ? std::nullopt : disk_space(shown.directory);
+}
+
+constexpr int kValueWidth = 28;  // from column 31 to the frame
+constexpr std::string_view kNotKnown = "not known";
+
+std::string today() {
+  return format_date(shown.moment.today, DateForm::kLongYear);
+}
+std::string time_now() {
+  return format_time_ampm(shown.moment.time_of_day);
+}
+std::string system_name() {
+  return shown.system ? shown.system->name + " " + shown.system->machine : std::string(kNotKnown);
+}
+std::string kernel() {
+  return shown.system ? shown.system->release : std::string(kNotKnown);
+}
+// A path too long for its place keeps its end, the part that tells one directory from another.
+std::string directory() {
+  if (shown.directory.empty()) return std::string(kNotKnown);
+  if (shown.directory.size() <= kValueWidth) return shown.directory;
+  return "..." + shown.directory.substr(shown.directory.size() - (kValueWidth - 3));
+}
+std::string megabytes(std::uint64_t bytes) {
+  const std::string text =
+      format_number(static_cast<double>(bytes / (1024 * 1024)), "ZZZ,ZZZ,ZZZ,ZZ0");
+  return text.substr(text.find_first_not_of(' '));
+}
+std::string free_space() {
+  return shown.space ? megabytes(shown.space->free_bytes) + " MB free"
+                     : "free space " + std::string(kNotKnown);
+}
+std::string disk_size() {
+  return shown.space ? "of " + megabytes(shown.space->total_bytes) + " MB" : std::string();
+}
+
+constexpr std::uint8_t kTitleColours = kBlueOnCyan;
+
+// clang-format off
+constexpr ScreenText kTexts[] = {
+    // row col  text                                                    colours
+    { 2, 25, "ZORVAN-TELI",                                             kTitleColours},
+    { 3, 22, "SYSTEM INFORMATION",                                      kTitleColours},
+    { 5,  4, "Version:"},
+    { 5, 31, "3.3"},
+    { 6,  4, "Operating System:"},
+    { 7,  4, "Kernel:"},
+    { 9,  4, "Working Directory:"},
+    {13,  4, "The record files, the help file ZORVANTE.HLP and the"},
+    {14,  4, "printer port map PORTS.MAP are kept in the working"},
+    {15,  4, "directory. Press F1 on any screen for help on it."},
+};
+
+constexpr ShownField kValues[] = {
+    // row col  worked out      width          colours
+    { 2,  4, {}, {}, today,       10,           kTitleColours},
+    { 2, 50, {}, {}, time_now,     7,           kTitleColours},
+    { 6, 31, {}, {}, system_name, kValueWidth},
+    { 7, 31, {}, {}, kernel,      kValueWidth},
+    { 9, 31, {}, {}, directory,   kValueWidth},
+    {10, 31, {}, {}, free_space,  kValueWidth},
+    {11, 31, {}, {}, disk_size,   kValueWidth},
+};
+// clang-format on
+
+constexpr ViewSpec kSystemInfo = {
+    .layout = {.window = {.rows = 17,
+                          .cols = 59,
+                          .attr = kBlackOnCyan,
+                          .frame = Frame::kDouble,
+                          .frame_attr = kWhiteOnCyan},
+               .help = "SYSTEM",
+               .texts = kTexts},
+    .values = kValues,
+    .refresh = look_again,
+    .refuses_add_and_delete = false,
+};
+
+}  // namespace
+
+void SYSTEM_INFO() {
+  run_view(kSystemInfo);
+}
+
+}  // namespace zt

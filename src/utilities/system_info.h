@@ -1,0 +1,10 @@
+// SYSTEM_INFO: the version of the program, the date and time, and what it runs on: the
+// operating system and kernel, the working directory and the space left there.
+#pragma once
+
+namespace zt {
+
+// Shows the screen until Enter or Esc; other keys beep and show the date and time afresh.
+void SYSTEM_INFO();
+
+}  // namespace zt

@@ -1,0 +1,180 @@
+// TIME_ZONE and DS_TIME_ZONE as views: the window, the grid of twelve cities and their zones as
+// data; each drawing takes one reading of the clock for every time it shows.
+#include "utilities/world_clock.h"
+
+#include <array>
+#include <utility>
+
+#include "screens/colours.h"
+#include "screens/view_engine.h"
+#include "screens/work_variables.h"
+#include "services/terminal/keys.h"
+#include "services/time/day_number.h"
+#include "services/time/time_zones.h"
+
+namespace zt {
+namespace {
+
+struct ClockCity {
+  std::string_view label;
+  int row;
+  int label_col;
+  int time_col;
+  std::string_view zone;
+};
+
+// clang-format off
+constexpr ClockCity kCities[] = {
+    // label          row  label  time  zone
+    {"New York",        6,   7,    20,  "America/New_York"},
+    {"Tokyo",           6,  30,    42,  "Asia/Tokyo"},
+    {"Chicago",         8,   7,    20,  "America/Chicago"},
+    {"Bangkok",         8,  30,    42,  "Asia/Bangkok"},
+    {"Denver",         10,   7,    20,  "America/Denver"},
+    {"Delhi",          10,  30,    42,  "Asia/Kolkata"},
+    {"Los Angeles",    12,   7,    20,  "America/Los_Angeles"},
+    {"Moscow",         12,  30,    42,  "Europe/Moscow"},
+    {"Honolulu",       14,   7,    20,  "Pacific/Honolulu"},
+    {"Paris",          14,  30,    42,  "Europe/Paris"},
+    {"Sidney",         16,   7,    20,  "Australia/Sydney"},
+    {"London(GMT)",    16,  30,    42,  "Europe/London"},
+};
+constexpr std::size_t kCityCount = std::size(kCities);
+
+// A single-line grid 46 wide: two columns of cells, six cell rows.
+constexpr BoxFrame kGridOutline[] = {
+    // row col rows cols  kind            colours
+    {  5,   5,  13,  46,  Frame::kSingle, kWhiteOnBlue},
+};
+constexpr BoxLine kGridWalls[] = {
+    // row col length direction              kind            colours
+    {  7,   5,  46,   LineDirection::kAcross, Frame::kSingle, kWhiteOnBlue},
+    {  9,   5,  46,   LineDirection::kAcross, Frame::kSingle, kWhiteOnBlue},
+    { 11,   5,  46,   LineDirection::kAcross, Frame::kSingle, kWhiteOnBlue},
+    { 13,   5,  46,   LineDirection::kAcross, Frame::kSingle, kWhiteOnBlue},
+    { 15,   5,  46,   LineDirection::kAcross, Frame::kSingle, kWhiteOnBlue},
+    {  5,  28,  13,   LineDirection::kDown,   Frame::kSingle, kWhiteOnBlue},
+};
+
+constexpr ScreenText kClockTitles[] = {
+    // row col  text                               colours
+    { 2, 23, "ZORVAN-TELI"},
+    { 3, 21, "TIME ZONE CLOCK"},
+    {18,  4, "Press ENTER to Exit",                kYellowOnBlue},
+    {18, 23, ", F2 for Daylight Savings Time",     kYellowOnBlue},
+};
+constexpr ScreenText kDaylightTitles[] = {
+    { 2, 23, "ZORVAN-TELI"},
+    { 3, 21, "TIME ZONE CLOCK"},
+    { 4, 18, "Daylight Savings Time",              kYellowOnBlue},
+    {18, 19, "Press ENTER to Exit",                kYellowOnBlue},
+};
+// clang-format on
+
+// The moment the times on the screen are of: read once for each drawing.
+ClockReading shown_moment;
+
+void read_clock(ViewRun& view) {
+  shown_moment = view.screen().clock().now();
+}
+
+std::string machine_time() {
+  return format_time_ampm(shown_moment.time_of_day);
+}
+std::string machine_date() {
+  return format_date(shown_moment.today, DateForm::kLongYear);
+}
+template <std::size_t City>
+std::string city_time() {
+  return zone_time_text(shown_moment.instant, kCities[City].zone);
+}
+
+template <std::size_t N>
+constexpr std::array<ScreenText, N + kCityCount> with_city_labels(const ScreenText (&titles)[N]) {
+  std::array<ScreenText, N + kCityCount> all{};
+  std::size_t n = 0;
+  for (const ScreenText& t : titles) all[n++] = t;
+  for (const ClockCity& c : kCities) all[n++] = {c.row, c.label_col, c.label};
+  return all;
+}
+
+template <std::size_t... City>
+constexpr std::array<ShownField, 2 + kCityCount> clock_values(std::index_sequence<City...>) {
+  return {{
+      {.row = 2, .col = 4, .compute = machine_time, .width = 7},
+      {.row = 2, .col = 42, .compute = machine_date, .width = 10},
+      {.row = kCities[City].row,
+       .col = kCities[City].time_col,
+       .compute = city_time<City>,
+       .width = 7}...,
+  }};
+}
+
+constexpr auto kClockTexts = with_city_labels(kClockTitles);
+constexpr auto kDaylightTexts = with_city_labels(kDaylightTitles);
+constexpr auto kValues = clock_values(std::make_index_sequence<kCityCount>());
+
+constexpr WindowSpec kWindow = {.rows = 19,
+                                .cols = 54,
+                                .row = 6,
+                                .col = 13,
+                                .attr = kWhiteOnBlue,
+                                .frame = Frame::kDouble,
+                                .frame_attr = kLightCyanOnBlue};
+
+// The daylight-saving clock over this one; ACTION is as it was when it returns.
+void open_daylight_clock(ViewRun&) {
+  const std::int16_t saved = ACTION;
+  DS_TIME_ZONE();
+  ACTION = saved;
+}
+constexpr ViewKey kClockKeys[] = {{key::f(2), open_daylight_clock}};
+
+// Redrawn about once a second while no key comes, so that a new minute shows within a second.
+constexpr int kRedrawEvery = 100;
+
+constexpr ViewSpec kClock = {
+    .layout = {.window = kWindow,
+               .help = "CLOCK",
+               .texts = kClockTexts,
+               .boxes = kGridOutline,
+               .lines = kGridWalls},
+    .values = kValues,
+    .keys = kClockKeys,
+    .refresh = read_clock,
+    .refresh_every = kRedrawEvery,
+    .pause_row = 18,
+    .pause_col = 53,
+    .refuses_add_and_delete = false,
+};
+
+constexpr ViewSpec kDaylightClock = {
+    .layout = {.window = kWindow,
+               .help = "CLOCK",
+               .texts = kDaylightTexts,
+               .boxes = kGridOutline,
+               .lines = kGridWalls},
+    .values = kValues,
+    .refresh = read_clock,
+    .refresh_every = kRedrawEvery,
+    .pause_row = 18,
+    .pause_col = 38,
+    .refuses_add_and_delete = false,
+};
+
+}  // namespace
+
+std::string zone_time_text(Instant instant, std::string_view zone) {
+  const std::optional<ZoneTime> time = time_in_zone(instant, zone);
+  return time ? format_time_ampm(time->time_of_day) : std::string(kUnknownZoneTime);
+}
+
+void TIME_ZONE() {
+  run_view(kClock);
+}
+
+void DS_TIME_ZONE() {
+  run_view(kDaylightClock);
+}
+
+}  // namespace zt

@@ -1,0 +1,74 @@
+// A headless run of the utility screens, which read no data file: a fake clock, a scripted
+// keyboard, the program's help file, and every different screen the program showed, with the
+// time it was shown at, kept for reading back after the screen has closed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screens/work_variables.h"
+#include "services/screen/help.h"
+#include "services/screen/screen.h"
+#include "services/terminal/headless_console.h"
+#include "services/terminal/keys.h"
+#include "services/time/clock.h"
+
+namespace zt::test {
+
+struct ShownScreen {
+  std::int32_t time_of_day;  // the fake clock when it was shown
+  ScreenImage image;
+};
+
+class WatchedConsole : public HeadlessConsole {
+ public:
+  explicit WatchedConsole(FakeClock& clock) : HeadlessConsole(clock), clock_(clock) {}
+  void present(const ScreenImage& image) override {
+    HeadlessConsole::present(image);
+    if (screens.empty() || !(screens.back().image == image))
+      screens.push_back({clock_.time_of_day(), image});
+  }
+  std::vector<ShownScreen> screens;
+
+ private:
+  FakeClock& clock_;
+};
+
+// The code page 437 text of `width` cells at a screen position (rows and columns from 1).
+inline std::string text_of(const ScreenImage& image, int row, int col, int width) {
+  std::string text;
+  for (int c = col; c < col + width; ++c) text += static_cast<char>(image.at(row - 1, c - 1).ch);
+  return text;
+}
+
+class UtilityScreenTest : public ::testing::Test {
+ protected:
+  UtilityScreenTest() {
+    install_screen(&screen_);
+    reset_work_variables();
+    set_help_file(ZT_HELP_FILE);
+  }
+  ~UtilityScreenTest() override { install_screen(nullptr); }
+
+  void keys(std::initializer_list<int> codes) { console_.keys(codes); }
+  // Runs the screen until it returns (true) or waits past the end of the key script (false).
+  bool run(void (*procedure)()) {
+    try {
+      procedure();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  const std::vector<ShownScreen>& shown() const { return console_.screens; }
+
+  FakeClock clock_;
+  WatchedConsole console_{clock_};
+  Screen screen_{console_, clock_};
+};
+
+}  // namespace zt::test
