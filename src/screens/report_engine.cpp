@@ -104,6 +104,10 @@ class ReportRun {
         fields_read_(fields_read(spec)) {}
 
   ReportOutcome run() {
+    if (spec_.nothing_selected && !any_selected()) {
+      screen_.show_note(spec_.nothing_selected(), kNoteColours, true);
+      return ReportOutcome::kNothingSelected;
+    }
     report_port_map_problems(screen_);
     // 1. The printer must be able to take output before anything is touched.
     while (READY(data_.printer_port()) == 0) {
@@ -169,6 +173,18 @@ class ReportRun {
       if (!spec_.selected || spec_.selected(data_)) return true;
     }
     return false;
+  }
+
+  // Whether a record of the file passes the selection; the buffer and the current record are
+  // as they were afterwards.
+  bool any_selected() {
+    const std::int32_t position = data_.position();
+    const std::string buffer = data_.save_buffer();
+    data_.clear_to_lowest();
+    data_.start(spec_.key, {});  // the selection may look at any field
+    const bool found = read_on();
+    data_.restore_buffer(buffer, position);
+    return found;
   }
 
   // The time and date show hours and minutes: reading and formatting them again for every

@@ -60,12 +60,18 @@ struct ReportSpec {
   Band group_footer = kCarriageReturnBand;
   // Runs before each detail prints (values the detail computes, such as a category label).
   void (*before_detail)(ReportData& data) = nullptr;
+  // A report that picks a few records from many (one city's) can say that none passes its
+  // selection instead of printing an empty listing: the text this returns is shown on the
+  // bottom row until the next key, and nothing is printed, the printer not even asked for.
+  // Null: an empty selection prints the header, the closing band and the footer.
+  std::string (*nothing_selected)() = nullptr;
 };
 
 enum class ReportOutcome {
-  kPrinted,  // to the end
-  kGaveUp,   // Esc at the printer-not-ready prompt: nothing printed
-  kStopped,  // Ctrl-Esc while printing: the footer printed, the closing band not
+  kPrinted,          // to the end
+  kGaveUp,           // Esc at the printer-not-ready prompt: nothing printed
+  kStopped,          // Ctrl-Esc while printing: the footer printed, the closing band not
+  kNothingSelected,  // no record passed the selection and the report said so instead
 };
 
 // What a report runs on. The program's default uses the installed screen, its clock and the
