@@ -1,9 +1,11 @@
 // The phone listing of a large phone book, run the way the program runs it: the records read
 // from PHONE.DAT through the record files, the keyboard checked through the terminal console on
 // a real pseudo-terminal, the listing written to a file port. Against it, in the same run, the
-// sqlite3 program writes the same rows to a file (in its own list form, and formatted with
-// printf into the listing byte for byte). Prints the times and the ratio, the report's peak
-// memory, and how soon Ctrl-Esc stops the report, each beside its goal.
+// sqlite3 program writes the same rows to a file: in its own list form with separators of
+// blanks that make it as many bytes as the listing (the ratio's measure), with its plain
+// separators, and formatted by substr into the listing byte for byte. Prints the times and
+// the ratio, the report's peak memory, and how soon Ctrl-Esc stops the report, each beside
+// its goal.
 // Usage: report_bench [entries]   (default 1,000,000)
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,11 +61,17 @@ void fail(const std::string& why) {
 void build_files(const fs::path& dir, std::size_t entries) {
   RecordFile& phone = data_file(FileId::PHONE);
   if (phone.create(dir) != 0) fail("cannot create PHONE.DAT: " + std::string(phone.error_text()));
+  // Names in an order unrelated to the file's, as entries added over the years come: the
+  // listing walks the key and meets the records all over the file. (A regular stride through
+  // the file would let a cache of the right size catch the records again, which no real
+  // phone book does.)
+  std::vector<std::size_t> order(entries);
+  for (std::size_t i = 0; i < entries; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(20240611));
   std::size_t n = 0;
   phone.add_all([&](RecordBuffer& b) {
     if (n == entries) return false;
-    // Names in an order other than the file's, so that the listing walks the key.
-    const std::string id = std::to_string(100000 + (n * 7919) % entries);
+    const std::string id = std::to_string(100000 + order[n]);
     b.clear();
     b.set_text(PHO::NAME, "Surname" + id + ", Given");
     b.set_text(PHO::PHONE, "(617) 555-" + id.substr(id.size() - 4));
@@ -129,6 +138,9 @@ struct ReportRun {
 // terminal's output away as it comes, and with `stop_after_ms` >= 0 types Ctrl-\ (the
 // stand-in for Ctrl-Esc) that long after the report has started.
 ReportRun run_report_child(const fs::path& dir, int stop_after_ms) {
+  // The listing goes to a new port file each time (the report's reset makes it, holding a
+  // carriage return, before the listing starts over it).
+  fs::remove(dir / "LPT1.PRN");
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("no pseudo-terminal");
   const winsize size{25, 80, 0, 0};
@@ -202,11 +214,11 @@ ReportRun run_report_child(const fs::path& dir, int stop_after_ms) {
 // --- the sqlite3 program writing the same rows -------------------------------------------
 
 // The detail band of the phone listing in SQL: five lines per entry, fields cut and padded
-// to their widths at their columns.
+// to their widths at their columns (with substr: sqlite3's printf takes twice as long).
 std::string listing_sql() {
   const auto f = [](const char* column, int width) {
-    return "printf('%-" + std::to_string(width) + "." + std::to_string(width) + "s', " + column +
-           ")";
+    return "substr(" + std::string(column) + " || '" + std::string(width, ' ') + "', 1, " +
+           std::to_string(width) + ")";
   };
   const std::string gap = "'   '";
   const auto pad = [](int blanks) { return "'" + std::string(blanks, ' ') + "'"; };
@@ -225,7 +237,9 @@ std::string listing_sql() {
   return sql;
 }
 
-// The same rows as sqlite3 writes them most cheaply: its own list form, "|" between fields.
+// The same rows as sqlite3 writes them most cheaply: its own list form, one separator between
+// fields and another after each row.
+constexpr int kListedFields = 14;
 std::string plain_sql() {
   return "SELECT NAME, PHONE, ADDRESS1, PHONE_D1, PHONE1, ADDRESS2, PHONE_D2, PHONE2, CITY, STATE,"
          " ZIP, PHONE_D3, PHONE3, NOTE FROM records ORDER BY NAME_KEY;";
@@ -237,14 +251,46 @@ struct SqliteRun {
   double peak_mib = 0;
 };
 
-SqliteRun run_sqlite3(const fs::path& dir, const std::string& sql, const char* output) {
+// The list form's separators: "|" and a line feed, or blanks that make its output as long as
+// the listing.
+struct Separators {
+  std::string field = "|";
+  std::string row = "\n";
+};
+
+// Separators that bring the list form of `entries` rows to `bytes` (within half a byte a row),
+// from its size with the plain ones.
+Separators padding_to(std::size_t bytes, std::size_t plain_bytes, std::size_t entries) {
+  const double field_bytes = static_cast<double>(plain_bytes) - kListedFields * entries;
+  const double per_row = (static_cast<double>(bytes) - field_bytes) / entries;
+  const int field = std::max(1, static_cast<int>((per_row - 1) / (kListedFields - 1)));
+  const int row = std::max(1, static_cast<int>(per_row - field * (kListedFields - 1) + 0.5));
+  return {std::string(field, ' '), std::string(row - 1, ' ') + "\n"};
+}
+
+SqliteRun run_sqlite3(const fs::path& dir, const std::string& sql, const char* output,
+                      const Separators& separators = {}) {
+  const std::string out = (dir / output).string();
+  // A new file holding one byte, as the report's port file holds its reset's carriage return:
+  // a file written over from its start has the file system place all its blocks when it is
+  // closed (a third of a second for the large listing), and so both sides pay it alike.
+  fs::remove(out);
+  std::ofstream(out) << '\r';
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string out = (dir / output).string();
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string db = (dir / "PHONE.DAT").string();
-  const char* argv[] = {"sqlite3", "-batch", "-readonly", db.c_str(), sql.c_str(), nullptr};
+  const char* argv[] = {"sqlite3",
+                        "-batch",
+                        "-readonly",
+                        "-separator",
+                        separators.field.c_str(),
+                        "-newline",
+                        separators.row.c_str(),
+                        db.c_str(),
+                        sql.c_str(),
+                        nullptr};
   const std::int64_t start = monotonic_ns();
   pid_t pid = 0;
   if (::posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
@@ -290,50 +336,70 @@ int main(int argc, char** argv) {
     ::waitpid(builder, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the files could not be built");
   }
+  // The list form with its own separators first: its size gives the separators that make it
+  // as long as the listing.
+  SqliteRun plain = run_sqlite3(dir, plain_sql(), "PLAIN.TXT");
+  const std::size_t plain_bytes = fs::file_size(dir / "PLAIN.TXT");
   // Best of three each (times as seen by the clock on the wall, and the processes' own CPU
   // time), taken in turns, so that both find the file in the page cache alike.
   ReportRun report;
-  SqliteRun plain, formatted;
-  report.seconds = plain.seconds = formatted.seconds = 1e9;
-  report.cpu = plain.cpu = formatted.cpu = 1e9;
+  SqliteRun padded;
+  report.seconds = padded.seconds = 1e9;
+  report.cpu = padded.cpu = 1e9;
   const auto keep_best = [](SqliteRun& best, const SqliteRun& run) {
     best.seconds = std::min(best.seconds, run.seconds);
     best.cpu = std::min(best.cpu, run.cpu);
     best.peak_mib = std::max(best.peak_mib, run.peak_mib);
   };
+  Separators separators;
   for (int round = 0; round < 3; ++round) {
     const ReportRun r = run_report_child(dir, -1);
     if (r.outcome != ReportOutcome::kPrinted) fail("the report did not print to its end");
     report.seconds = std::min(report.seconds, r.seconds);
     report.cpu = std::min(report.cpu, r.cpu);
     report.peak_mib = std::max(report.peak_mib, r.peak_mib);
-    keep_best(plain, run_sqlite3(dir, plain_sql(), "PLAIN.TXT"));
+    if (round == 0) separators = padding_to(fs::file_size(dir / "LPT1.PRN"), plain_bytes, entries);
+    keep_best(padded, run_sqlite3(dir, plain_sql(), "PADDED.TXT", separators));
+    if (round > 0) keep_best(plain, run_sqlite3(dir, plain_sql(), "PLAIN.TXT"));
   }
-  // Once: its printf is slow, and this one is there to show the listing's bytes.
-  keep_best(formatted, run_sqlite3(dir, listing_sql(), "LISTING.TXT"));
+  // Once: it is slow, and is there to show the listing's bytes.
+  SqliteRun formatted = run_sqlite3(dir, listing_sql(), "LISTING.TXT");
   const std::string listing = read_all(dir / "LPT1.PRN");
   const std::string rows = read_all(dir / "LISTING.TXT");
   const bool same_rows = !rows.empty() && listing.find(rows) != std::string::npos;
-  const ReportRun stopped = run_report_child(dir, 300);
+  const std::size_t padded_bytes = fs::file_size(dir / "PADDED.TXT");
+  // Ctrl-Esc 300 ms in, or a third of the way through a report that takes less than a second,
+  // so that it comes while records print. (Later in a large report the stop also waits on the
+  // file system, which sets the blocks of all the listing written so far when the file is
+  // closed.)
+  const ReportRun stopped =
+      run_report_child(dir, std::min(300, static_cast<int>(report.seconds * 1000 / 3)));
 
-  const double ratio = report.seconds / plain.seconds;
-  std::printf("phone listing of %zu entries from PHONE.DAT to a file port\n", entries);
+  const double ratio = report.seconds / padded.seconds;
+  const auto mb = [](std::size_t bytes) { return static_cast<double>(bytes) / 1e6; };
+  std::printf("phone listing of %zu entries in random order from PHONE.DAT to a file port\n",
+              entries);
   std::printf(
-      "  report           %.3f s (records read, keyboard checked, listing written;"
+      "  report           %.3f s (records read, keyboard checked, %.1f MB of listing written;"
       " cpu %.3f s)\n",
-      report.seconds, report.cpu);
-  std::printf("  sqlite3          %.3f s (the same rows to a file in its list form; cpu %.3f s)\n",
-              plain.seconds, plain.cpu);
+      report.seconds, mb(listing.size()), report.cpu);
+  std::printf(
+      "  sqlite3          %.3f s (the same rows in its list form, blank separators making them"
+      " %.1f MB; cpu %.3f s)\n",
+      padded.seconds, mb(padded_bytes), padded.cpu);
   std::printf("  ratio            %.2fx (goal: within %.2fx, %s; cpu %.2fx)\n", ratio, kRatioGoal,
-              verdict(ratio <= kRatioGoal), report.cpu / plain.cpu);
-  std::printf("  sqlite3 printf   %.3f s (the listing itself, %s; %.2fx of it)\n",
+              verdict(ratio <= kRatioGoal), report.cpu / padded.cpu);
+  std::printf(
+      "  sqlite3 plain    %.3f s (its list form with | and line feeds, %.1f MB; %.2fx of it)\n",
+      plain.seconds, mb(plain_bytes), report.seconds / plain.seconds);
+  std::printf("  sqlite3 listing  %.3f s (the listing itself by substr, %s; %.2fx of it)\n",
               formatted.seconds, same_rows ? "byte for byte" : "NOT THE SAME",
               report.seconds / formatted.seconds);
   std::printf("  peak memory      %.1f MiB (goal: under %.0f MiB, %s; sqlite3 %.1f MiB)\n",
               report.peak_mib, kMemoryGoalMiB, verdict(report.peak_mib < kMemoryGoalMiB),
-              plain.peak_mib);
+              padded.peak_mib);
   std::printf("  bytes            %zu (%.1f MB/s)\n", listing.size(),
-              static_cast<double>(listing.size()) / report.seconds / 1e6);
+              mb(listing.size()) / report.seconds);
   if (stopped.outcome == ReportOutcome::kStopped) {
     std::printf(
         "  Ctrl-Esc         stopped %.1f ms after it was typed (goal: within %.0f ms, %s)\n",

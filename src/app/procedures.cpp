@@ -4,6 +4,7 @@
 
 #include "app/menu_engine.h"
 #include "expenses/expenses.h"
+#include "guide/guide.h"
 #include "members/member_reports.h"
 #include "members/members.h"
 #include "partners/partners.h"
@@ -42,11 +43,11 @@ constexpr ProcedureEntry kProcedures[] = {
     {"DIST_MENU",    [] { run_menu("DIST_MENU"); }},
     {"FACT_MENU",    [] { run_menu("FACT_MENU"); }},
     // travel guide
-    {"CITY_GENERAL", not_built_yet}, {"CITY_HOTEL",   not_built_yet}, {"CITY_REST",    not_built_yet},
-    {"CITY_AIRPORT", not_built_yet}, {"CITY_SPORTS",  not_built_yet}, {"CITY_RADIO",   not_built_yet},
-    {"CITY_EDUC",    not_built_yet}, {"CITY_CORP",    not_built_yet}, {"USER_TAB",     not_built_yet},
-    {"STATE",        not_built_yet}, {"COUNTRY",      not_built_yet}, {"USR_CITY_TAB", not_built_yet},
-    {"CITY_RPT",     not_built_yet},
+    {"CITY_GENERAL", CITY_GENERAL},  {"CITY_HOTEL",   CITY_HOTEL},    {"CITY_REST",    CITY_REST},
+    {"CITY_AIRPORT", CITY_AIRPORT},  {"CITY_SPORTS",  CITY_SPORTS},   {"CITY_RADIO",   CITY_RADIO},
+    {"CITY_EDUC",    CITY_EDUC},     {"CITY_CORP",    CITY_CORP},     {"USER_TAB",     USER_TAB},
+    {"STATE",        STATE},         {"COUNTRY",      COUNTRY},       {"USR_CITY_TAB", USR_CITY_TAB},
+    {"CITY_RPT",     CITY_RPT},
     // memberships and travel log
     {"MEMBER_INQ",   MEMBER_INQ},    {"MEMBER_MAINT", MEMBER_MAINT},  {"TRAVLOG",      TRAVLOG},
     {"FF_RPT",       FF_RPT},        {"LOG_RPT",      LOG_RPT},

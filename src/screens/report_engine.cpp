@@ -3,6 +3,7 @@
 #include "screens/report_engine.h"
 
 #include <set>
+#include <vector>
 
 #include "screens/waiting.h"
 #include "screens/work_variables.h"
@@ -74,6 +75,23 @@ class WatchWhileRunning {
   PrintingService& printing_;
 };
 
+// The fields of its file that a report reads: those its bands and its control break print.
+// None (any field may be read) when it works values out or picks records with functions of
+// its own, which may look at any field of the buffer.
+std::vector<FieldRef> fields_read(const ReportSpec& spec) {
+  if (spec.selected || spec.before_detail) return {};
+  std::vector<FieldRef> fields;
+  for (const Band* band : {&spec.header, &spec.detail, &spec.closing, &spec.footer,
+                           &spec.group_header, &spec.group_footer}) {
+    for (const BandField& f : band->fields) {
+      if (f.value == BandValue::kComputed) return {};
+      if (f.value == BandValue::kField) fields.push_back(f.field);
+    }
+  }
+  if (spec.break_field.is_set()) fields.push_back(spec.break_field);
+  return fields;
+}
+
 class ReportRun {
  public:
   ReportRun(const ReportSpec& spec, ReportContext& context)
@@ -82,9 +100,14 @@ class ReportRun {
         printing_(context.printing),
         data_(context.data),
         keyboard_(context.screen, context.printing.clock()),
-        detail_(spec.detail) {}
+        detail_(spec.detail),
+        fields_read_(fields_read(spec)) {}
 
   ReportOutcome run() {
+    if (spec_.nothing_selected && !any_selected()) {
+      screen_.show_note(spec_.nothing_selected(), kNoteColours, true);
+      return ReportOutcome::kNothingSelected;
+    }
     report_port_map_problems(screen_);
     // 1. The printer must be able to take output before anything is touched.
     while (READY(data_.printer_port()) == 0) {
@@ -107,7 +130,7 @@ class ReportRun {
     printing_.print("\r");
     printing_.close("\r");
     // 5.
-    data_.start(spec_.key);
+    data_.start(spec_.key, fields_read_);
     bool done = !read_on();
     // 6-8.
     stamp_moment(printing_.clock().now_ms());
@@ -150,6 +173,18 @@ class ReportRun {
       if (!spec_.selected || spec_.selected(data_)) return true;
     }
     return false;
+  }
+
+  // Whether a record of the file passes the selection; the buffer and the current record are
+  // as they were afterwards.
+  bool any_selected() {
+    const std::int32_t position = data_.position();
+    const std::string buffer = data_.save_buffer();
+    data_.clear_to_lowest();
+    data_.start(spec_.key, {});  // the selection may look at any field
+    const bool found = read_on();
+    data_.restore_buffer(buffer, position);
+    return found;
   }
 
   // The time and date show hours and minutes: reading and formatting them again for every
@@ -235,6 +270,7 @@ class ReportRun {
   bool marked_device_ = false;
   KeyboardWatch keyboard_;
   const BandLayout detail_;  // laid out once: it prints for every record
+  const std::vector<FieldRef> fields_read_;
   PrintingMoment moment_;
   std::int64_t stamped_at_ = -1;
   std::string group_value_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/field_ref.h"
@@ -21,7 +22,9 @@ class ReportData : public BandSource {
   // The report's file. position() identifies the record in the buffer (0: none).
   virtual std::int32_t position() = 0;
   virtual void clear_to_lowest() = 0;
-  virtual void start(const KeyRef& key) = 0;
+  // Positions at the start of the key order. The reads that follow need fill only `fields`
+  // of the buffer, the fields the report prints; none listed: it may look at any field.
+  virtual void start(const KeyRef& key, std::span<const FieldRef> fields) = 0;
   // Reads the next record in key order into the buffer; false at the end of the file.
   virtual bool next() = 0;
   // Reads the record back into the buffer so that next() goes on after it.
@@ -57,12 +60,18 @@ struct ReportSpec {
   Band group_footer = kCarriageReturnBand;
   // Runs before each detail prints (values the detail computes, such as a category label).
   void (*before_detail)(ReportData& data) = nullptr;
+  // A report that picks a few records from many (one city's) can say that none passes its
+  // selection instead of printing an empty listing: the text this returns is shown on the
+  // bottom row until the next key, and nothing is printed, the printer not even asked for.
+  // Null: an empty selection prints the header, the closing band and the footer.
+  std::string (*nothing_selected)() = nullptr;
 };
 
 enum class ReportOutcome {
-  kPrinted,  // to the end
-  kGaveUp,   // Esc at the printer-not-ready prompt: nothing printed
-  kStopped,  // Ctrl-Esc while printing: the footer printed, the closing band not
+  kPrinted,          // to the end
+  kGaveUp,           // Esc at the printer-not-ready prompt: nothing printed
+  kStopped,          // Ctrl-Esc while printing: the footer printed, the closing band not
+  kNothingSelected,  // no record passed the selection and the report said so instead
 };
 
 // What a report runs on. The program's default uses the installed screen, its clock and the

@@ -37,9 +37,17 @@ void RecordReportData::clear_to_lowest() {
   data_file(file_).clear(Fill::kLowest);
 }
 
-void RecordReportData::start(const KeyRef& key) {
+RecordReportData::~RecordReportData() {
+  // Whatever reads the file next reads whole records.
+  data_file(file_).scan_fields({});
+}
+
+void RecordReportData::start(const KeyRef& key, std::span<const FieldRef> fields) {
   key_ = key;
-  data_file(file_).set_to_start(key);
+  fields_.assign(fields.begin(), fields.end());
+  RecordFile& file = data_file(file_);
+  file.set_to_start(key);
+  file.scan_fields(fields_);
 }
 
 bool RecordReportData::next() {
@@ -51,6 +59,7 @@ void RecordReportData::reread(std::int32_t position) {
   if (file.get(position) != 0) return;
   // Puts the key order just before the record, then past it, so that next() goes on after it.
   file.set_position_at(key_, position);
+  file.scan_fields(fields_);
   file.next();
 }
 
@@ -61,6 +70,7 @@ std::string RecordReportData::save_buffer() {
 
 void RecordReportData::restore_buffer(const std::string& saved, std::int32_t position) {
   RecordFile& file = data_file(file_);
+  file.scan_fields({});
   if (position != 0 && file.get(position) == 0) return;
   auto bytes = file.buffer().bytes();
   std::memcpy(bytes.data(), saved.data(), std::min(saved.size(), bytes.size()));

@@ -2,6 +2,8 @@
 // report procedures of the program run on.
 #pragma once
 
+#include <vector>
+
 #include "data/field_ref.h"
 #include "data/record_buffer.h"
 #include "screens/report_engine.h"
@@ -11,12 +13,15 @@ namespace zt {
 class RecordReportData : public ReportData {
  public:
   explicit RecordReportData(FileId file);
+  ~RecordReportData() override;
+  RecordReportData(const RecordReportData&) = delete;
+  RecordReportData& operator=(const RecordReportData&) = delete;
 
   std::string_view text(const FieldRef& field) override;
   double number(const FieldRef& field) override;
   std::int32_t position() override;
   void clear_to_lowest() override;
-  void start(const KeyRef& key) override;
+  void start(const KeyRef& key, std::span<const FieldRef> fields) override;
   bool next() override;
   void reread(std::int32_t position) override;
   std::string save_buffer() override;
@@ -29,6 +34,7 @@ class RecordReportData : public ReportData {
   FileId file_;
   RecordBuffer& buffer_;  // the report file's, asked for at every field printed
   KeyRef key_;
+  std::vector<FieldRef> fields_;  // what the report's reads fill; empty: whole records
   std::string scratch_;
 };
 

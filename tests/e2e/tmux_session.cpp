@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,9 +138,18 @@ std::string TmuxSession::tmux(std::vector<std::string> args) const {
 }
 
 void TmuxSession::send_keys(std::initializer_list<std::string_view> names) {
+  // A lone Esc is told from the start of a key sequence by the quiet after it, as a person's
+  // next key comes later: whatever follows an Escape is sent after such a pause.
   std::vector<std::string> args = {"send-keys", "-t", kTarget};
-  for (auto name : names) args.emplace_back(name);
-  tmux(args);
+  for (auto name : names) {
+    args.emplace_back(name);
+    if (name == "Escape") {
+      tmux(args);
+      args.resize(3);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  if (args.size() > 3) tmux(args);
 }
 
 void TmuxSession::send_text(std::string_view text) {

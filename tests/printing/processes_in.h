@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace zt::test {
 
@@ -27,6 +29,18 @@ inline int processes_running_in(const std::filesystem::path& directory) {
     if (fields >> state && state != 'Z' && state != 'X') ++running;
   }
   return running;
+}
+
+// Whether every such process has gone within `limit`. A process killed with its group is gone
+// only once the kernel has run it to its end, which a loaded machine may take a while to do.
+inline bool all_ended_in(const std::filesystem::path& directory,
+                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (processes_running_in(directory) > 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 }  // namespace zt::test

@@ -64,7 +64,7 @@ class SlowDestinations : public ::testing::Test {
     return printing.finish();
   }
   // Whether the spooler, or anything it started, still runs (they work in this directory).
-  bool spooler_group_alive() { return test::processes_running_in(dir_.path()) > 0; }
+  bool spooler_group_alive() { return !test::all_ended_in(dir_.path()); }
 
   TempDirectory dir_{/*enter=*/true};
   test::SteppingClock clock_{250};

@@ -3,8 +3,11 @@
 #include "services/records/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/layouts.h"
@@ -251,6 +254,53 @@ TEST_F(PhoneBookFile, SkipBackOneRereadsTheRecord) {
   EXPECT_EQ(note(), "2");
 }
 
+TEST_F(PhoneBookFile, AScanOfSomeFieldsFillsOnlyThose) {
+  constexpr FieldRef kName[] = {PHO::NAME};
+  constexpr FieldRef kNameAndASetting[] = {PHO::NAME, SPC::PRINTER};
+  constexpr FieldRef kPartOfTheName[] = {text_field(FileId::PHONE, "PHO:NAME", 0, 10)};
+  struct Case {
+    const char* what;
+    std::span<const FieldRef> fields;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"one field", kName, false},
+      {"another file's field is left out", kNameAndASetting, false},
+      {"not a field of the layout", kPartOfTheName, true},
+      {"none listed", {}, true},
+  };
+  for (const Case& c : cases) {
+    pho().set_to_start(PHO::NAME_KEY);
+    pho().scan_fields(c.fields);
+    pho().buffer().set_text(PHO::NOTE, "kept");
+    ASSERT_EQ(pho().next(), 0) << c.what;
+    EXPECT_EQ(pho().buffer().trimmed(PHO::NAME), "Adams") << c.what;
+    EXPECT_EQ(note(), c.whole ? "1" : "kept") << c.what;
+  }
+}
+
+TEST_F(PhoneBookFile, AScanGoesOnWhereItStoodWhateverItFillsAndPositioningReadsWholeRecords) {
+  constexpr FieldRef kName[] = {PHO::NAME};
+  pho().set_to_start(PHO::NAME_KEY);
+  pho().scan_fields(kName);
+  pho().buffer().set_text(PHO::NOTE, "kept");
+  ASSERT_EQ(pho().next(), 0);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "kept");
+  pho().scan_fields({});
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "3");
+  pho().scan_fields(kName);
+  ASSERT_EQ(pho().previous(), 0);
+  EXPECT_EQ(pho().pointer(), numbers_[1]);
+  EXPECT_EQ(note(), "3") << "the part read again, the rest left";
+  ASSERT_EQ(pho().get(numbers_[4]), 0);
+  EXPECT_EQ(note(), "5") << "a read by number is whole";
+  position_at("Baker", 0);
+  ASSERT_EQ(pho().next(), 0);
+  EXPECT_EQ(note(), "2") << "positioned again";
+}
+
 TEST_F(PhoneBookFile, DeleteOfTheCurrentRecordKeepsThePlace) {
   position_at("Baker", 0);
   ASSERT_EQ(pho().next(), 0);
@@ -290,6 +340,101 @@ TEST_F(PhoneBookFile, PutMovesTheKeyAndGetReadsByKeyAndNumber) {
   EXPECT_EQ(pho().get(0), 0);
   EXPECT_EQ(pho().pointer(), 0);
   EXPECT_EQ(pho().put(), err::kRecordNotAvailable);
+}
+
+// Text comes back byte for byte whether it is stored as it is (ASCII) or converted, with the
+// first converted byte anywhere in a text of any length: the read looks at eight bytes at a
+// time and then at what is left in smaller steps.
+TEST_F(RecordFileTest, TextFieldsReadBackEveryByteAtEveryPlace) {
+  std::vector<std::string> notes;
+  std::string every_byte;
+  for (int byte = 1; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  for (std::size_t at = 0; at < every_byte.size(); at += PHO::NOTE.width)
+    notes.push_back(every_byte.substr(at, PHO::NOTE.width));
+  const std::string plain = "Plain text, twenty-four..";
+  // Two bytes stored (C cedilla) and three (the house).
+  for (const char odd : {'\x80', '\x7F'}) {
+    for (std::size_t length = 1; length <= 24; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string note = plain.substr(0, length);
+        note[at] = odd;
+        notes.push_back(note);
+      }
+    }
+  }
+  notes.push_back(std::string(PHO::NOTE.width, 'x'));  // the whole width
+  notes.push_back("");
+
+  RecordFile& pho = created(FileId::PHONE);
+  std::size_t added = 0;
+  ASSERT_EQ(pho.add_all([&](RecordBuffer& b) {
+    if (added == notes.size()) return false;
+    b.clear();
+    b.set_text(PHO::NAME, std::to_string(1000 + added));
+    b.set_text(PHO::NOTE, notes[added++]);
+    return true;
+  }),
+            0);
+  const auto padded = [](std::string note) {
+    note.resize(PHO::NOTE.width, ' ');
+    return note;
+  };
+  pho.set_to_start(PHO::NAME_KEY);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    ASSERT_EQ(pho.next(), 0);
+    EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "next, case " << i;
+    const std::int32_t number = pho.pointer();
+    ASSERT_EQ(pho.get(number), 0);
+    EXPECT_EQ(pho.buffer().text(PHO::NOTE), padded(notes[i])) << "by number, case " << i;
+  }
+}
+
+// Another SQLite tool may store text in bytes that are not UTF-8 (Latin-1 "caf\xE9"): each
+// such byte reads back as "?", wherever the text's length puts it.
+TEST_F(RecordFileTest, TextStoredByAnotherToolInBytesThatAreNotUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      // stored              read back
+      {"\xE9", "?"},
+      {"caf\xE9", "caf?"},
+      {"1234567\xE9", "1234567?"},
+      {"123456789\xE9", "123456789?"},
+      {"1234567890\xE9", "1234567890?"},
+      {"12345678901\xE9", "12345678901?"},
+      {"12345678901234\xE9", "12345678901234?"},
+      {"\xE9"
+       "1234567890123456",
+       "?1234567890123456"},
+  };
+  RecordFile& pho = created(FileId::PHONE);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    pho.clear();
+    pho.buffer().set_text(PHO::NAME, std::to_string(i));
+    ASSERT_EQ(pho.add(), 0);
+  }
+  pho.close();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_.path() / "PHONE.DAT").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET NOTE = ?1 WHERE recno = ?2", -1, &update,
+                                 nullptr),
+              SQLITE_OK);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string& stored = cases[i].first;
+      sqlite3_bind_text(update, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(update, 2, static_cast<sqlite3_int64>(i + 1));
+      EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+      sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(pho.open(folder_.path()), 0) << pho.error_text();
+  pho.set_to_start(PHO::NAME_KEY);
+  for (const auto& [stored, read_back] : cases) {
+    ASSERT_EQ(pho.next(), 0);
+    EXPECT_EQ(pho.buffer().trimmed(PHO::NOTE), read_back);
+  }
 }
 
 TEST_F(RecordFileTest, MemoTravelsWithItsRecord) {
@@ -335,6 +480,26 @@ TEST_F(RecordFileTest, SettingsRecordIsRecordNumberOne) {
   ASSERT_EQ(spc.next(), 0);
   EXPECT_EQ(spc.buffer().text(SPC::PRINTER), "LPT1");
   EXPECT_TRUE(spc.eof());
+}
+
+TEST_F(RecordFileTest, AScanReadsTheMemoOnlyWhenAskedFor) {
+  RecordFile& usr = created(FileId::USR_CITY);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "Boston");
+  usr.buffer().set_text(USR::NOTE_LINE[2], "Chowder");
+  ASSERT_EQ(usr.add(), 0);
+  constexpr FieldRef kCity[] = {USR::CITY};
+  constexpr FieldRef kALine[] = {USR::NOTE_LINE[5]};
+  for (const auto& [fields, city, line] :
+       {std::tuple{std::span<const FieldRef>(kCity), "Boston", ""},
+        std::tuple{std::span<const FieldRef>(kALine), "", "Chowder"}}) {
+    usr.clear();
+    usr.set_to_start(USR::CITY_KEY);
+    usr.scan_fields(fields);
+    ASSERT_EQ(usr.next(), 0);
+    EXPECT_EQ(usr.buffer().trimmed(USR::CITY), city);
+    EXPECT_EQ(usr.buffer().trimmed(USR::NOTE_LINE[2]), line);
+  }
 }
 
 TEST_F(RecordFileTest, RebuildKeepsRecordsAndNumbers) {

@@ -62,7 +62,7 @@ class FakeReportData : public ReportData {
     buffer_.bytes.assign(static_cast<std::size_t>(size_), '\0');
     buffer_.numbers.clear();
   }
-  void start(const KeyRef&) override { cursor_ = 0; }
+  void start(const KeyRef&, std::span<const FieldRef>) override { cursor_ = 0; }
   bool next() override {
     if (on_next) on_next();
     if (cursor_ >= records_.size()) return false;

@@ -279,5 +279,39 @@ TEST_F(ReportEngineTest, AGroupedReportOfNothingPrintsOneGroupHeader) {
   EXPECT_EQ(printed(), "\r\r" + kHeader + "GROUP\n\r" + "\r" + "\r\r");
 }
 
+// --- a selection that may match nothing --------------------------------------------------
+
+std::string no_firm_to_print() {
+  return "No firm to print";
+}
+bool a_firm(ReportData& data) {
+  return data.text(PHO::NAME).starts_with("Firm");
+}
+constexpr ReportSpec kFirmsReport{
+    .key = PHO::NAME_KEY,
+    .header = {kHeaderLines, kHeaderFields},
+    .detail = {kDetailLines, kDetailFields},
+    .selected = a_firm,
+    .nothing_selected = no_firm_to_print,
+};
+
+TEST_F(ReportEngineTest, ASelectionOfNothingIsToldInsteadOfPrinted) {
+  add_people(3);
+  data.make_current(2);
+  data.port = "LPT3";  // not ready: asking for the printer would wait at its prompt
+  EXPECT_EQ(run(kFirmsReport), ReportOutcome::kNothingSelected);
+  EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
+  EXPECT_EQ(data.position(), 2) << "the caller's record is current again";
+  EXPECT_EQ(data.text(PHO::NAME).substr(0, 8), "Person 2");
+  screen.present();  // as the menu's next wait does
+  EXPECT_NE(console.text(25, 1, 80).find("No firm to print"), std::string::npos);
+
+  FakeRecord& firm = data.add();
+  FakeReportData::set(firm, PHO::NAME, "Firm A");
+  data.port = "LPT1";
+  EXPECT_EQ(run(kFirmsReport), ReportOutcome::kPrinted);
+  EXPECT_EQ(printed(), kHeader + detail("Firm A", "") + "\r" + "\r");
+}
+
 }  // namespace
 }  // namespace zt

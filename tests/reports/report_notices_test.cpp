@@ -34,7 +34,7 @@ class ReportNotices : public ReportEngineTest {
     data.port = "LPT2";
   }
   // The spooler and what it started work in the test's directory.
-  bool spooler_ended() { return test::processes_running_in(dir.path()) == 0; }
+  bool spooler_ended() { return test::all_ended_in(dir.path()); }
 };
 
 TEST_F(ReportNotices, TheBottomRowSaysWhereTheListingGoesAndWentUntilTheNextKey) {

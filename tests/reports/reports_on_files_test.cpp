@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "data/layouts.h"
 #include "members/member_reports.h"
@@ -250,6 +251,65 @@ TEST_F(OnFilesTest, TravelLogFollowsTheDateKeyAndPutsTheRecordBack) {
     EXPECT_EQ(RPT_DEVICE, "") << c.what;
   }
   EXPECT_EQ(in_key_order.back(), "Late Air");
+}
+
+// A report reads only the fields it prints, yet a group footer prints from its group's last
+// record read again, and a value the report works out may look at any field.
+constexpr BandLine kOneLine[] = {{0, "\n"}};
+constexpr BandField kNameLine[] = {field(1, 1, PHO::NAME, 10)};
+constexpr BandField kZipLine[] = {text(1, 1, "ZIP "), field(1, 5, PHO::ZIP, 5)};
+constexpr BandField kLastLine[] = {text(1, 1, "LAST "), field(1, 6, PHO::NAME, 10)};
+std::string country_of_the_entry() {
+  return record_buffer(FileId::PHONE).trimmed(PHO::COUNTRY);
+}
+constexpr BandField kNameAndCountry[] = {field(1, 1, PHO::NAME, 10),
+                                         computed(1, 12, 3, country_of_the_entry)};
+
+const ReportSpec kNamesByZip{
+    .key = PHO::ZIP_KEY,
+    .header = {},
+    .detail = {kOneLine, kNameLine},
+    .break_field = PHO::ZIP,
+    .group_header = {kOneLine, kZipLine},
+    .group_footer = {kOneLine, kLastLine},
+};
+const ReportSpec kNamesAndCountries{
+    .key = PHO::NAME_KEY,
+    .header = {},
+    .detail = {kOneLine, kNameAndCountry},
+};
+
+TEST_F(OnFilesTest, GroupsAndWorkedOutValuesPrintFromTheRecordsTheyBelongTo) {
+  save_settings("LPT1");
+  for (const auto& [name, zip, country] : {std::tuple{"Young", "02110", "USA"},
+                                           {"Adams", "94105", "USA"},
+                                           {"Baker", "02110", "CAN"}}) {
+    RecordFile& phone = data_file(FileId::PHONE);
+    phone.clear();
+    phone.buffer().set_text(PHO::NAME, name);
+    phone.buffer().set_text(PHO::ZIP, zip);
+    phone.buffer().set_text(PHO::COUNTRY, country);
+    ASSERT_EQ(phone.add(), 0) << phone.error_text();
+  }
+  const auto printed = [] {
+    std::string lines = read_all("LPT1.PRN");
+    std::erase(lines, '\r');
+    return lines;
+  };
+  struct Case {
+    const ReportSpec& spec;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kNamesByZip,
+       "ZIP 02110\nYoung     \nBaker     \nLAST Baker     \n"
+       "ZIP 94105\nAdams     \nLAST Adams     \n"},
+      {kNamesAndCountries, "Adams      USA\nBaker      CAN\nYoung      USA\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_report_on_file(c.spec), ReportOutcome::kPrinted);
+    EXPECT_EQ(printed(), c.expected);
+  }
 }
 
 }  // namespace

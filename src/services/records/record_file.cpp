@@ -3,6 +3,9 @@
 // rebuilding are in record_file_open.cpp, the writes in record_file_write.cpp.
 #include "services/records/record_file.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "services/records/record_file_sqlite.h"
 
 namespace zt {
@@ -37,6 +40,7 @@ void RecordFile::close() {
 void RecordFile::set_position(const KeyRef& key) {
   Impl& impl = *impl_;
   impl.drop_cursor();
+  impl.scan_part.clear();
   impl.order = key.is_set() && key.file == id_ ? key.index : -1;
   impl.forward_bound.unbounded = true;
   impl.back_bound.unbounded = true;
@@ -46,6 +50,7 @@ void RecordFile::set_position(const KeyRef& key) {
 void RecordFile::set_record_order() {
   Impl& impl = *impl_;
   impl.drop_cursor();
+  impl.scan_part.clear();
   impl.order = static_cast<int>(layout().keys.size());
   impl.forward_bound.unbounded = true;
   impl.back_bound.unbounded = true;
@@ -72,6 +77,29 @@ void RecordFile::set_position_at(const KeyRef& key, std::int32_t record_number) 
   }
 }
 
+void RecordFile::scan_fields(std::span<const FieldRef> fields) {
+  const FileLayout& layout = this->layout();
+  std::vector<bool> wanted(layout.fields.size() + 1, false);
+  for (const FieldRef& field : fields) {
+    if (field.file != id_) continue;
+    if (field.type == FieldType::kMemo) {
+      wanted.back() = layout.has_memo();
+      continue;
+    }
+    const auto found = std::find(layout.fields.begin(), layout.fields.end(), field);
+    if (found == layout.fields.end()) return impl_->read_part({});
+    wanted[static_cast<std::size_t>(found - layout.fields.begin())] = true;
+  }
+  std::vector<std::uint16_t> part;
+  for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    if (wanted[i]) part.push_back(static_cast<std::uint16_t>(i));
+  if (wanted.back()) part.push_back(Impl::kMemoPart);
+  // All of it is the whole record, read by the statements every scan shares.
+  const std::size_t whole = layout.fields.size() + (layout.has_memo() ? 1 : 0);
+  if (part.size() == whole) part.clear();
+  impl_->read_part(std::move(part));
+}
+
 namespace {
 
 int read_step(RecordFile::Impl& impl, int direction, RecordBuffer& buffer, std::int32_t* current,
@@ -84,7 +112,7 @@ int read_step(RecordFile::Impl& impl, int direction, RecordBuffer& buffer, std::
     const StepKind kind = bound.unbounded   ? (direction > 0 ? kForwardAll : kBackAll)
                           : bound.inclusive ? (direction > 0 ? kForwardFrom : kBackFrom)
                                             : (direction > 0 ? kForwardAfter : kBackBefore);
-    sqlite3_stmt* stmt = impl.step_statement(impl.order, kind);
+    sqlite3_stmt* stmt = impl.step_statement(impl.order, kind, impl.scan_part.empty());
     if (!stmt) return code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
     if (!bound.unbounded) impl.bind_order_value(stmt, 1, bound.value);
     impl.cursor = stmt;
@@ -105,7 +133,7 @@ int read_step(RecordFile::Impl& impl, int direction, RecordBuffer& buffer, std::
   }
   if (impl.cursor_done) return err::kRecordNotAvailable;
   if (current == nullptr) return err::kNone;  // only looking ahead
-  RecordFile::Impl::load_row(impl.cursor, buffer);
+  impl.load_step(impl.cursor, buffer);
   *current = static_cast<std::int32_t>(sqlite3_column_int64(impl.cursor, 0));
   impl.move_past(impl.cursor);
   impl.last_direction = direction;

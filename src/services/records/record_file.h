@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,13 @@ class RecordFile {
   // from that record on (next) or up to it (previous) count.
   void set_position_at(const KeyRef& key);
   void set_position_at(const KeyRef& key, std::int32_t record_number);
+  // The reads of the scan from the last positioning on fill only `fields` of the buffer (the
+  // memo only when the memo or a line of it is among them); the buffer's other fields keep
+  // what they held. For a long scan that uses a few fields of each record, such as a report.
+  // Fields of other files are left out; one that is not a field of the layout, or an empty
+  // list, means the whole record. Positioning again reads whole records; get() always does.
+  // A record read in part is not for writing back: get() it whole first.
+  void scan_fields(std::span<const FieldRef> fields);
   // Start or end of the key order, as set_position(key).
   void set_to_start(const KeyRef& key) { set_position(key); }
   void set_to_end(const KeyRef& key) { set_position(key); }

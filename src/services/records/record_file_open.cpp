@@ -293,6 +293,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
   rc = impl.connection.exec("PRAGMA mmap_size = 33554432");
   if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
   impl.step_statements.assign(layout.keys.size() + 1, {});
+  impl.part_statements.assign(layout.keys.size() + 1, {});
   impl.statements_ready = false;
   // The next record number is looked up by the first add.
   impl.next_record_number = 0;

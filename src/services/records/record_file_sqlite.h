@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -294,10 +296,68 @@ enum StepKind {
   kStepKinds
 };
 
+// Whether the text is all ASCII, which UTF-8 and code page 437 write with the same bytes (the
+// house at 0x7F included: it is stored as its glyph, and a stored 0x7F reads back as itself).
+// Eight bytes at a time, then four, two and one.
+inline bool plain_ascii(const unsigned char* text, std::size_t size) {
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    seen |= word;
+  }
+  if (i + 4 <= size) {
+    std::uint32_t word;
+    std::memcpy(&word, text + i, 4);
+    seen |= word;
+    i += 4;
+  }
+  if (i + 2 <= size) {
+    std::uint16_t word;
+    std::memcpy(&word, text + i, 2);
+    seen |= word;
+    i += 2;
+  }
+  if (i < size) seen |= text[i];
+  return (seen & kTops) == 0;
+}
+
+// `width` bytes from `text`: cut, or blank-padded.
+inline void place_text(std::uint8_t* target, std::size_t width, const void* text,
+                       std::size_t size) {
+  const std::size_t n = std::min(size, width);
+  if (n > 0) std::memcpy(target, text, n);
+  std::memset(target + n, ' ', width - n);
+}
+
+// Stored text that is not all ASCII: converted on its way in (out of line, as it is rare).
+[[gnu::noinline]] inline void place_converted_text(std::uint8_t* target, std::size_t width,
+                                                   const unsigned char* utf8, std::size_t size) {
+  const std::string text = cp437::from_utf8({reinterpret_cast<const char*>(utf8), size});
+  place_text(target, width, text.data(), text.size());
+}
+
+// Stored text into a text field's bytes, cut to its width and blank-padded.
+inline void load_text(std::uint8_t* target, std::size_t width, sqlite3_value* value) {
+  const auto* text = static_cast<const unsigned char*>(sqlite3_value_text(value));
+  const std::size_t size = text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0;
+  // Most stored text is plain and goes in as it is, with no conversion and no allocation.
+  if (plain_ascii(text, size))
+    place_text(target, width, text, size);
+  else
+    place_converted_text(target, width, text, size);
+}
+
 // A stored column value into its field of the buffer: text from UTF-8 back to code page
 // 437, decimals from their numbers to exact scaled integers.
 inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_value* value) {
   switch (field.type) {
+    case FieldType::kText:
+    case FieldType::kDateText:
+      load_text(buffer.bytes().data() + field.offset, field.width, value);
+      break;
     case FieldType::kDecimal:
       if (field.decimals == 0) {
         buffer.set_scaled(field, sqlite3_value_int64(value));
@@ -309,17 +369,12 @@ inline void load_field(RecordBuffer& buffer, const FieldRef& field, sqlite3_valu
     case FieldType::kLong:
       buffer.set_long(field, static_cast<std::int32_t>(sqlite3_value_int64(value)));
       break;
-    default: {
+    case FieldType::kMemo: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      const std::string_view utf8(text ? text : "", text ? sqlite3_value_bytes(value) : 0);
-      // Below 0x7F UTF-8 and code page 437 are the same bytes: most stored text needs no
-      // conversion (and no allocation) on its way into the buffer.
-      bool plain = true;
-      for (unsigned char c : utf8) plain = plain && c < 0x7F;
-      if (plain)
-        buffer.set_text(field, utf8);
-      else
-        buffer.set_text(field, cp437::from_utf8(utf8));
+      buffer.set_text(
+          field,
+          cp437::from_utf8(
+              {text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0}));
     }
   }
 }
@@ -347,7 +402,8 @@ struct RecordFile::Impl {
   std::vector<OwedRewrite> owed;
 
   // Prepared statements: [key index or keys.size() for record order][kind].
-  std::vector<std::array<sqlite3_stmt*, sqlite_store::kStepKinds>> step_statements;
+  using StepStatements = std::vector<std::array<sqlite3_stmt*, sqlite_store::kStepKinds>>;
+  StepStatements step_statements;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* update = nullptr;
   sqlite3_stmt* erase = nullptr;
@@ -372,6 +428,14 @@ struct RecordFile::Impl {
   Bound forward_bound, back_bound;
   int last_direction = 0;  // +1 after next(), -1 after previous()
 
+  // What the reads of a scan fill when it is not the whole record (RecordFile::scan_fields):
+  // the layout's field indexes in order, then kMemoPart for the memo. The statements that
+  // read a part are kept apart, for the last part asked for.
+  static constexpr std::uint16_t kMemoPart = 0xFFFF;
+  std::vector<std::uint16_t> scan_part;  // empty: whole records
+  std::vector<std::uint16_t> prepared_part;
+  StepStatements part_statements;
+
   // The statement stepping in the current direction, one row read ahead when `ahead`.
   sqlite3_stmt* cursor = nullptr;
   int cursor_direction = 0;
@@ -384,13 +448,21 @@ struct RecordFile::Impl {
   sqlite3* db() const { return connection.db; }
   bool record_order() const { return order == static_cast<int>(layout.keys.size()); }
 
-  void finalize_all() {
-    for (auto& kinds : step_statements)
+  static void finalize(StepStatements& statements) {
+    for (auto& kinds : statements)
       for (sqlite3_stmt*& stmt : kinds) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
       }
+  }
+
+  void finalize_all() {
+    finalize(step_statements);
     step_statements.clear();
+    finalize(part_statements);
+    part_statements.clear();
+    prepared_part.clear();
+    scan_part.clear();
     for (sqlite3_stmt** stmt :
          {&insert, &update, &erase, &by_number, &count, &memo_put, &memo_erase}) {
       sqlite3_finalize(*stmt);
@@ -428,17 +500,26 @@ struct RecordFile::Impl {
 
   // --- SQL texts ---
 
-  std::string select_list() const {
+  // The whole record, or only a part of it (field indexes and kMemoPart, in order).
+  std::string select_list(std::span<const std::uint16_t> part = {}) const {
     std::string sql = "SELECT r.recno";
-    for (const FieldRef& field : layout.fields)
-      sql += ", r." + sqlite_store::sql_name(field.short_name());
-    if (layout.has_memo()) sql += ", m.notes";
+    if (part.empty()) {
+      for (const FieldRef& field : layout.fields)
+        sql += ", r." + sqlite_store::sql_name(field.short_name());
+      if (layout.has_memo()) sql += ", m.notes";
+      return sql;
+    }
+    for (const std::uint16_t index : part)
+      sql += index == kMemoPart
+                 ? ", m.notes"
+                 : ", r." + sqlite_store::sql_name(layout.fields[index].short_name());
     return sql;
   }
-  std::string from_clause() const {
-    return layout.has_memo() ? " FROM records r LEFT JOIN memo.memos m ON m.recno = r.recno"
-                             : " FROM records r";
+  std::string from_clause(bool with_memo) const {
+    return with_memo ? " FROM records r LEFT JOIN memo.memos m ON m.recno = r.recno"
+                     : " FROM records r";
   }
+  std::string from_clause() const { return from_clause(layout.has_memo()); }
   std::string order_column(int index) const {
     return index == static_cast<int>(layout.keys.size())
                ? "r.recno"
@@ -449,12 +530,15 @@ struct RecordFile::Impl {
     return sqlite3_prepare_v3(db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
   }
 
-  sqlite3_stmt* step_statement(int index, sqlite_store::StepKind kind) {
-    sqlite3_stmt*& stmt = step_statements[index][kind];
+  // The statement of a step over the whole record, or over the scan's part of it.
+  sqlite3_stmt* step_statement(int index, sqlite_store::StepKind kind, bool whole = true) {
+    sqlite3_stmt*& stmt = (whole ? step_statements : part_statements)[index][kind];
     if (stmt) return stmt;
     const std::string column = order_column(index);
     // The key column is selected last so that a read knows where it stands in the order.
-    std::string sql = select_list() + ", " + column + from_clause();
+    std::string sql = whole ? select_list() + ", " + column + from_clause()
+                            : select_list(scan_part) + ", " + column +
+                                  from_clause(!scan_part.empty() && scan_part.back() == kMemoPart);
     switch (kind) {
       case sqlite_store::kForwardAll:
         sql += " ORDER BY " + column;
@@ -527,16 +611,43 @@ struct RecordFile::Impl {
 
   // --- rows and the buffer ---
 
+  static void load_memo(sqlite3_stmt* stmt, int column, RecordBuffer& buffer) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    buffer.set_memo(cp437::from_utf8(text ? text : ""));
+  }
+
   // Columns: 0 recno, then the fields in order, then the memo.
   static void load_row(sqlite3_stmt* stmt, RecordBuffer& buffer) {
     const FileLayout& layout = buffer.layout();
     int column = 1;
     for (const FieldRef& field : layout.fields)
       sqlite_store::load_field(buffer, field, sqlite3_column_value(stmt, column++));
-    if (layout.has_memo()) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      buffer.set_memo(cp437::from_utf8(text ? text : ""));
+    if (layout.has_memo()) load_memo(stmt, column, buffer);
+  }
+
+  // A row of a stepping statement: the whole record, or the scan's part of it.
+  void load_step(sqlite3_stmt* stmt, RecordBuffer& buffer) const {
+    if (scan_part.empty()) return load_row(stmt, buffer);
+    int column = 1;
+    for (const std::uint16_t index : scan_part) {
+      if (index == kMemoPart)
+        load_memo(stmt, column, buffer);
+      else
+        sqlite_store::load_field(buffer, layout.fields[index], sqlite3_column_value(stmt, column));
+      ++column;
     }
+  }
+
+  // Reads of the scan fill `part` from now on (empty: whole records). A cursor of the other
+  // statements is dropped; the bounds stay, so the next read goes on where the scan stood.
+  void read_part(std::vector<std::uint16_t> part) {
+    if (part == scan_part) return;
+    drop_cursor();
+    if (!part.empty() && part != prepared_part) {
+      finalize(part_statements);
+      prepared_part = part;
+    }
+    scan_part = std::move(part);
   }
 
   static std::string rtrim(std::string text) {
