@@ -312,5 +312,38 @@ TEST(CityForm, PriceAndRatingDate) {
   }
 }
 
+// F1 shows the topic of the field or of the screen; the Mileage File's list has none.
+TEST(MasterHelp, EachScreenAndFieldShowsItsTopic) {
+  const MileageFile pairs(1, [](int) {
+    return Pair{"BOSTON", "MA", "USA", "BOS", "NEW YORK", "NY", "USA", "JFK", 187};
+  });
+  struct Case {
+    const char* what;
+    void (*procedure)();
+    std::vector<int> keys;  // up to F1 and what is pressed in the help window
+    std::string_view shown;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"the city file",         FACT_NIX,    {kF1},                                                         "Help: TABLE"},
+      {"its types, at the end", FACT_NIX,    {kF1, kEnd},                                                   "SR state or province, NR country."},
+      {"a field without topic", FACT_NIX,    {kIns, 'H', kEnter, 'B', kEnter, 'M', 'A', kEnter, kF1, kEnd}, "TYPE NOT IN THE TRAVEL GUIDE"},
+      {"the city",              FACT_NIX,    {kIns, 'H', kEnter, kF1},                                      "the guide finds a name only with"},
+      {"the country",           FACT_NIX,    {kIns, 'H', kEnter, 'B', kEnter, kEnter, kF1},                 "the country takes up to six characters"},
+      {"the mileage file",      MILEAGE_TAB, {kF1},                                                         "No help is available"},
+      {"a mileage state",       MILEAGE_TAB, {kIns, 'B', kEnter, kF1},                                      "Help: STATE"},
+      {"a mileage country",     MILEAGE_TAB, {kIns, 'B', kEnter, 'M', 'A', kF1},                            "Help: COUNTRY"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s(pairs.in_folder(&small_guide()));
+    ACTION = 0;
+    for (int k : c.keys) s.keys({k});
+    EXPECT_FALSE(s.run(c.procedure));
+    EXPECT_TRUE(s.shows(c.shown)) << s.screen_text();
+  }
+}
+
 }  // namespace
 }  // namespace zt::test
