@@ -91,6 +91,18 @@ TEST(MileageCounter, CountsThePairsThatWritesLeaveInTheFile) {
   }
 }
 
+// The form's field on the screen: TO ABBR at (9, 15), MILES at (10, 15), the message at (3, 4).
+std::string form_text(const Scenario& s, int row, int col, int width) {
+  return text_at(s, kMileageForm, row, col, width);
+}
+
+// Reaches TO ABBR of the list's first (Boston) or second (Chicago) pair in a change.
+void to_the_to_abbr(Scenario& s, int pair) {
+  if (pair == 2) s.keys({kDown});
+  s.keys({kEnter});
+  for (int i = 0; i < 7; ++i) s.keys({kEnter});
+}
+
 class MileageWriteErrors : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { fault_vfs::install(); }
@@ -103,22 +115,34 @@ class MileageWriteErrors : public ::testing::Test {
 
 // The add fails on the disk and the user acknowledges it: the form stays with the pair typed,
 // the count stays; leaving changes nothing, saving again counts the pair once.
-TEST_F(MileageWriteErrors, AFailedAddIsNotCountedAndTheSavedOneIsCountedOnce) {
+TEST_F(MileageWriteErrors, AFailedWriteIsNotCountedAndTheSavedOneIsCountedOnce) {
   struct Case {
     const char* what;
+    std::function<void(Scenario&)> save;
     std::vector<int> after_the_error;
     int records;
+    std::string_view message;  // on the form, when it is still open
+  };
+  const auto add = [](Scenario& s) {
+    s.keys({kIns});
+    type_pair(s, "BOS", "JFK");
+  };
+  // The first pair's miles changed; its own pair is no other record's on the second save.
+  const auto change = [](Scenario& s) {
+    to_the_to_abbr(s, 1);
+    s.keys({kEnter}).type("190").keys({kEnter});
   };
   const Case cases[] = {
-      {"left after the error", {kEnter, kCtrlEsc}, 1234},
-      {"saved again after the error", {kEnter, kCtrlEnter}, 1235},
+      {"an add left after the error", add, {kEnter, kCtrlEsc}, 1234, ""},
+      {"an add saved again after the error", add, {kEnter, kCtrlEnter}, 1235, ""},
+      {"a change saved again after the error", change, {kEnter, kCtrlEnter}, 1234, ""},
+      {"a change waiting after the error", change, {kEnter}, 1234, "DISK FULL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s(pairs_1234().in_folder());
     ACTION = 0;
-    s.keys({kIns});
-    type_pair(s, "BOS", "JFK");
+    c.save(s);
     for (int k : c.after_the_error) s.keys({k});
     fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = 1, .disk_full = true});
     EXPECT_FALSE(s.run(MILEAGE_TAB));
@@ -126,7 +150,19 @@ TEST_F(MileageWriteErrors, AFailedAddIsNotCountedAndTheSavedOneIsCountedOnce) {
     fault_vfs::disarm();
     EXPECT_EQ(rec::file(FileId::MILEAGE).count(), c.records);
     EXPECT_EQ(counter(s), shown_as(c.records == 1234 ? "1,234" : "1,235")) << s.screen_text();
+    if (!c.message.empty())
+      EXPECT_EQ(form_text(s, 3, 4, kMessageWidth), zt::centred(c.message, kMessageWidth));
   }
+  // The change went through once saved again.
+  Scenario s(pairs_1234().in_folder());
+  ACTION = 0;
+  change(s);
+  s.keys({kEnter, kCtrlEnter});
+  fault_vfs::arm({.mode = fault_vfs::Mode::kFailOnce, .at_operation = 1, .disk_full = true});
+  EXPECT_FALSE(s.run(MILEAGE_TAB));
+  fault_vfs::disarm();
+  ASSERT_TRUE(rec::get_by_pointer(FileId::MILEAGE, 1));
+  EXPECT_EQ(rec::exact(MIL::MILES).units, 190);
 }
 
 // BOSTON BOS to NEW YORK JFK and CHICAGO ORD to LOS ANGELES LAX.
@@ -136,18 +172,6 @@ const MileageFile& two_pairs() {
                   : Pair{"CHICAGO", "IL", "USA", "ORD", "LOS ANGELES", "CA", "USA", "LAX", 1745};
   });
   return file;
-}
-
-// The form's field on the screen: TO ABBR at (9, 15), MILES at (10, 15), the message at (3, 4).
-std::string form_text(const Scenario& s, int row, int col, int width) {
-  return text_at(s, kMileageForm, row, col, width);
-}
-
-// Reaches TO ABBR of the list's first (Boston) or second (Chicago) pair in a change.
-void to_the_to_abbr(Scenario& s, int pair) {
-  if (pair == 2) s.keys({kDown});
-  s.keys({kEnter});
-  for (int i = 0; i < 7; ++i) s.keys({kEnter});
 }
 
 TEST(MileageForm, APairOfAbbreviationsAnotherRecordHasIsRefusedBeforeTheMiles) {
