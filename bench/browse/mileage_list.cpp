@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kShippedPairs = 204'756;
 constexpr std::int64_t kLargeFile = 2'000'000;
-constexpr int kPresses = 40;
+constexpr int kPresses = 200;
 
 // The count of a file that is there, or -1.
 std::int64_t pairs_in(const fs::path& dir) {
