@@ -3,10 +3,11 @@
 // book of 10,000 and of 1,000,000 entries, and the ratio between the two sizes. Then the same
 // list in a real terminal (a pseudo-terminal) with the real clock: the time from a key to the
 // last byte written for it. Last, the travel guide's airport list on the shipped CITY.DAT and on
-// one of 1,000,000 records (airport_list.h).
+// one of 1,000,000 records (airport_list.h), and the Mileage File of the Factory Menu on the
+// shipped MILEAGE.DAT and on one of 2,000,000 pairs (mileage_list.h).
 //
 //   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir /dev/shm]
-//                [--partner-links 1000000] [--only partners|guide]
+//                [--partner-links 1000000] [--only partners|guide|mileage]
 //
 // A last section times the rent-a-car look-up's filter on large cross-references
 // (partner_lookups.h).
@@ -25,6 +26,7 @@
 
 #include "airport_list.h"
 #include "data/layouts.h"
+#include "mileage_list.h"
 #include "partner_lookups.h"
 #include "phone/phone.h"
 #include "screens/work_variables.h"
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
 
   if (only == "partners") return zt::bench::time_partner_lookups(base, partner_links, runs);
   if (only == "guide") return zt::bench::time_airport_list(base, runs);
+  if (only == "mileage") return zt::bench::time_mileage_list(base, runs);
 
   using namespace zt::key;
   // The opening alone, then each move after the opening; a move's cost is the difference.
@@ -217,5 +220,6 @@ int main(int argc, char** argv) {
   }
   std::printf("(goal: PgDn under 5 ms; every list key well under the half-second typing pause)\n");
   if (const int rc = zt::bench::time_airport_list(base, runs); rc != 0) return rc;
+  if (const int rc = zt::bench::time_mileage_list(base, runs); rc != 0) return rc;
   return zt::bench::time_partner_lookups(base, partner_links, runs);
 }

@@ -5,6 +5,7 @@
 #include "app/menu_engine.h"
 #include "expenses/expenses.h"
 #include "guide/guide.h"
+#include "master/master.h"
 #include "members/member_reports.h"
 #include "members/members.h"
 #include "partners/partners.h"
@@ -68,7 +69,7 @@ constexpr ProcedureEntry kProcedures[] = {
     {"SYSTEM_INFO",  SYSTEM_INFO},   {"CITY_DIS",     CITY_DIS},      {"ABBREV_DIS",   ABBREV_DIS},
     {"UPD_SPECFILE", UPD_SPECFILE},
     // master data
-    {"FACT_NIX",     not_built_yet}, {"MILEAGE_TAB",  not_built_yet},
+    {"FACT_NIX",     FACT_NIX},      {"MILEAGE_TAB",  MILEAGE_TAB},
 };
 // clang-format on
 

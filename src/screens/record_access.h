@@ -113,6 +113,13 @@ inline bool get_by_pointer(FileId id, std::uint32_t pointer) {
 inline bool get_by_key(const KeyRef& key) {
   return read_result(key.file, file(key.file).get(key), record_error::kRecordNotFound);
 }
+// Whether a record other than `other_than` (0: any) holds the buffer's value of `key`; asks
+// without moving the file or touching the buffer.
+inline bool other_has_key(const KeyRef& key, std::uint32_t other_than) {
+  return read_result(key.file,
+                     file(key.file).find_other_with_key(key, static_cast<std::int32_t>(other_than)),
+                     record_error::kRecordNotFound);
+}
 // Shows the read errors met since the last call, one notice per file ("Error: KEY FILE MUST
 // BE REBUILT Reading PHONE"), and for a file found damaged that it is rebuilt at the next
 // start. The list and form engines call it each time before they wait for the user.

@@ -165,6 +165,69 @@ TEST_F(RecordFileTest, UniqueKeyRefusesEqualPairInAnyCase) {
   EXPECT_EQ(mil.count(), 5);
 }
 
+// The probe a form asks before it writes: is the buffer's key value held by a record other
+// than the one being edited? It answers without moving the file or touching the buffer.
+TEST_F(RecordFileTest, ProbeForAnotherRecordWithTheKeyValue) {
+  RecordFile& mil = created(FileId::MILEAGE);
+  std::vector<std::int32_t> numbers;
+  for (const auto& [from, to] : {std::pair{"BOS", "JFK"}, {"JFK", "BOS"}, {"ORD", "LAX"}}) {
+    mil.clear();
+    mil.buffer().set_text(MIL::FROM_ABBR, from);
+    mil.buffer().set_text(MIL::TO_ABBR, to);
+    ASSERT_EQ(mil.add(), 0);
+    numbers.push_back(mil.pointer());
+  }
+  struct Case {
+    const char* from;
+    const char* to;
+    int other_than;  // index into numbers, -1: none
+    int expected;
+  };
+  const Case cases[] = {
+      {"BOS", "JFK", -1, 0},                     // an add of a pair that is there
+      {"bos", "jfk", -1, 0},                     // in any case
+      {"BOS", "JFK", 0, err::kRecordNotFound},   // the record's own pair in a change
+      {"BOS", "JFK", 2, 0},                      // another record changed onto it
+      {"JFK", "BOS", 0, 0},                      // the reversed pair is the second record's
+      {"BOS", "LAX", -1, err::kRecordNotFound},  // a pair nobody has
+      {"BO", "SJFK", -1, err::kRecordNotFound},  // the same letters split otherwise
+  };
+  // The file stands between the first and second record, the buffer holds a record of its own.
+  mil.set_position(MIL::ABBR_KEY);
+  ASSERT_EQ(mil.next(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + "-" + c.to + " other than " + std::to_string(c.other_than));
+    mil.clear();
+    mil.buffer().set_text(MIL::FROM_ABBR, c.from);
+    mil.buffer().set_text(MIL::TO_ABBR, c.to);
+    mil.buffer().set_text(MIL::FROM_CITY, "Typed");
+    const auto before = mil.buffer().snapshot();
+    const std::int32_t current = mil.pointer();
+    EXPECT_EQ(mil.find_other_with_key(MIL::ABBR_KEY, c.other_than < 0 ? 0 : numbers[c.other_than]),
+              c.expected);
+    EXPECT_EQ(mil.buffer().snapshot().bytes, before.bytes);
+    EXPECT_EQ(mil.pointer(), current);
+  }
+  ASSERT_EQ(mil.next(), 0);
+  EXPECT_EQ(mil.pointer(), numbers[1]) << "the scan goes on where it stood";
+
+  // A key with duplicates: one of three equal names is never alone.
+  RecordFile& pho = created(FileId::PHONE);
+  std::vector<std::int32_t> bakers;
+  for (const char* name : {"Adams", "Baker", "Baker"}) {
+    pho.clear();
+    pho.buffer().set_text(PHO::NAME, name);
+    ASSERT_EQ(pho.add(), 0);
+    bakers.push_back(pho.pointer());
+  }
+  pho.clear();
+  pho.buffer().set_text(PHO::NAME, "adams");
+  EXPECT_EQ(pho.find_other_with_key(PHO::NAME_KEY, bakers[0]), err::kRecordNotFound);
+  EXPECT_EQ(pho.find_other_with_key(PHO::NAME_KEY, 0), 0);
+  pho.buffer().set_text(PHO::NAME, "Baker");
+  EXPECT_EQ(pho.find_other_with_key(PHO::NAME_KEY, bakers[1]), 0);
+}
+
 class PhoneBookFile : public RecordFileTest {
  protected:
   void SetUp() override {

@@ -200,6 +200,30 @@ int RecordFile::get(const KeyRef& key) {
   return error_;
 }
 
+int RecordFile::find_other_with_key(const KeyRef& key, std::int32_t other_than) {
+  Impl& impl = *impl_;
+  if (const int code = ready(); code != err::kNone) return error_ = code;
+  if (!key.is_set() || key.file != id_) return error_ = 56;
+  sqlite3_stmt* stmt = impl.step_statement(key.index, kEqualElsewhere);
+  if (!stmt) return error_ = code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
+  std::string low = key_value(key, buffer());
+  std::string high = low;
+  if (key.duplicates) {
+    append_record_number(low, 0);
+    append_record_number(high, 0xFFFFFFFFu);
+  }
+  sqlite3_bind_blob(stmt, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(stmt, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(stmt, 3, other_than);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc == SQLITE_ROW) return error_ = err::kNone;
+  if (rc == SQLITE_DONE) return error_ = err::kRecordNotFound;
+  error_ = code_for_sqlite(impl.db(), rc);
+  if (error_ == err::kRebuildKeys) mark_for_rebuild(impl, id_);
+  return error_;
+}
+
 int RecordFile::get(std::int32_t record_number) {
   Impl& impl = *impl_;
   if (record_number == 0) {

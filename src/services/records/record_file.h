@@ -118,6 +118,10 @@ class RecordFile {
   // --- direct access (does not move the sequential position) ---
   int get(const KeyRef& key);           // first record equal to the buffer's key value; 35
   int get(std::int32_t record_number);  // 35 when absent; 0 only declares no current record
+  // Whether a record other than `other_than` (0: any record) holds the buffer's value of
+  // `key`: 0 when one does, 35 when none does. The buffer, the current record and the
+  // sequential position stay as they were, so a form can ask about the record it edits.
+  int find_other_with_key(const KeyRef& key, std::int32_t other_than);
   void no_current_record() { current_ = 0; }
   std::int32_t pointer() const { return current_; }  // 0: no current record
 

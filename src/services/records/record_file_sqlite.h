@@ -293,6 +293,7 @@ enum StepKind {
   kBackFrom,
   kBackBefore,
   kEqual,
+  kEqualElsewhere,  // only the record number of another record with the value
   kStepKinds
 };
 
@@ -535,6 +536,12 @@ struct RecordFile::Impl {
     sqlite3_stmt*& stmt = (whole ? step_statements : part_statements)[index][kind];
     if (stmt) return stmt;
     const std::string column = order_column(index);
+    if (kind == sqlite_store::kEqualElsewhere) {
+      const std::string sql = "SELECT r.recno FROM records r WHERE " + column + " >= ?1 AND " +
+                              column + " <= ?2 AND r.recno <> ?3 LIMIT 1";
+      if (prepare(sql, &stmt) != SQLITE_OK) stmt = nullptr;
+      return stmt;
+    }
     // The key column is selected last so that a read knows where it stands in the order.
     std::string sql = whole ? select_list() + ", " + column + from_clause()
                             : select_list(scan_part) + ", " + column +
