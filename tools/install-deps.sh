@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsqlite3-dev libgeographiclib-dev googletest libgtest-dev
   libgmock-dev libvterm-dev tmux util-linux
   sqlite3
-  libhowardhinnant-date-dev libdate-tz3 tzdata)
+  libhowardhinnant-date-dev libdate-tz3 tzdata
+  libical-dev)
 
 missing=()
 for p in "${packages[@]}"; do

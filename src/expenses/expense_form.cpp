@@ -208,6 +208,10 @@ constexpr FormSpec kExpenseForm = {
 
 }  // namespace
 
+std::span<const FormField> expense_form_fields() {
+  return kExpenseForm.fields;
+}
+
 void EXPENSE() {
   run_form(kExpenseForm);
 }

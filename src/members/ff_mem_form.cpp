@@ -69,6 +69,10 @@ constexpr FormSpec kMembershipForm = {
 
 }  // namespace
 
+std::span<const FormField> ff_mem_form_fields() {
+  return kMembershipForm.fields;
+}
+
 void FF_MEM() {
   run_form(kMembershipForm);
 }

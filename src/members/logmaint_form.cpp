@@ -146,6 +146,10 @@ constexpr FormSpec kLogForm = {
 
 }  // namespace
 
+std::span<const FormField> logmaint_form_fields() {
+  return kLogForm.fields;
+}
+
 void LOGMAINT() {
   credit.reset();
   run_form(kLogForm);

@@ -3,13 +3,20 @@
 // from either side.
 #pragma once
 
+#include <span>
+
 namespace zt {
+
+struct FormField;
 
 // The list of every link by airline; Ins, Enter and Del go through FF_X. With ACTION 4 on
 // entry, Enter picks the highlighted link.
 void FF_X_MAIN();
 // The update form of one link, by ACTION (1 add, 2 change, 3 delete).
 void FF_X();
+// The fields of FF_X with their pictures and rules, so that values reaching the file without
+// the screen (an import) pass the rules that typing them would.
+std::span<const FormField> ff_x_form_fields();
 // One link shown whole, for reading: writes nothing, refuses adding and deleting.
 void V_XREF();
 

@@ -114,6 +114,10 @@ constexpr FormSpec kLinkForm = {
 void FF_X_MAIN() {
   run_browse(kLinkList);
 }
+std::span<const FormField> ff_x_form_fields() {
+  return kLinkForm.fields;
+}
+
 void FF_X() {
   run_form(kLinkForm);
 }

@@ -61,6 +61,10 @@ constexpr FormSpec kPhoneForm = {
 
 }  // namespace
 
+std::span<const FormField> phone_form_fields() {
+  return kPhoneForm.fields;
+}
+
 void PHONE() {
   run_form(kPhoneForm);
 }

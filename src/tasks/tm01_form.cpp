@@ -77,6 +77,10 @@ constexpr FormSpec kTaskForm = {
 
 }  // namespace
 
+std::span<const FormField> tm01_form_fields() {
+  return kTaskForm.fields;
+}
+
 void TM01() {
   run_form(kTaskForm);
 }

@@ -15,6 +15,7 @@ declare -A may_use=(
   [records]="text"
   [printing]="time"
   [system]=""
+  [files]=""
 )
 # Headers that only the files of their own room include.
 inside_headers=(records/record_file_sqlite.h)

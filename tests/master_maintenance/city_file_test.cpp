@@ -250,7 +250,9 @@ TEST(CityForm, ATypeTheGuideDoesNotReadIsSavedAfterAWarning) {
     c.keys(s);
     EXPECT_FALSE(s.run(FACT_NIX));
     EXPECT_EQ(rec::file(FileId::CITY).count(), c.records);
-    if (c.records == 3) EXPECT_EQ(form_message(s), zt::centred(c.message, kMessageWidth));
+    if (c.records == 3) {
+      EXPECT_EQ(form_message(s), zt::centred(c.message, kMessageWidth));
+    }
     EXPECT_EQ(s.beeps(), 0);
   }
   // The record of no list is in the file with its type as typed.

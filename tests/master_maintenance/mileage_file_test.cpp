@@ -150,8 +150,9 @@ TEST_F(MileageWriteErrors, AFailedWriteIsNotCountedAndTheSavedOneIsCountedOnce) 
     fault_vfs::disarm();
     EXPECT_EQ(rec::file(FileId::MILEAGE).count(), c.records);
     EXPECT_EQ(counter(s), shown_as(c.records == 1234 ? "1,234" : "1,235")) << s.screen_text();
-    if (!c.message.empty())
+    if (!c.message.empty()) {
       EXPECT_EQ(form_text(s, 3, 4, kMessageWidth), zt::centred(c.message, kMessageWidth));
+    }
   }
   // The change went through once saved again.
   Scenario s(pairs_1234().in_folder());

@@ -241,6 +241,36 @@ TEST_F(FaultedWrites, FileWorksOnAfterAFailedWrite) {
   EXPECT_EQ(usr().count(), 4);
 }
 
+// Many records added at once on a disk that fails: all of them or none, and the failure is told.
+TEST_F(FaultedWrites, AFailedBulkAddIsToldAndAddsNothing) {
+  const struct {
+    fault_vfs::Mode mode;
+    int at_operation;
+  } faults[] = {{fault_vfs::Mode::kFailFromThen, 1},
+                {fault_vfs::Mode::kFailOnce, 1},
+                {fault_vfs::Mode::kFailFromThen, 3}};
+  for (const auto& fault : faults) {
+    TempDirectory folder;
+    const std::string before = three_notes(folder);
+    fault_vfs::arm({.mode = fault.mode, .at_operation = fault.at_operation, .disk_full = true});
+    int added = 0;
+    const int rc = usr().add_all([&](RecordBuffer&) {
+      if (added == 5) return false;
+      fill_note("Denver", 0);
+      ++added;
+      return true;
+    });
+    const bool hit = fault_vfs::triggered();
+    fault_vfs::disarm();
+    usr().close();
+    ASSERT_TRUE(hit);
+    EXPECT_NE(rc, 0) << "at operation " << fault.at_operation;
+    ASSERT_EQ(usr().open(folder.path()), 0);
+    EXPECT_EQ(file_state(), before);
+    usr().close();
+  }
+}
+
 // Opening sound files reads them and nothing more: a start changes nothing on the disk, so a
 // start cut short can never leave a journal behind.
 TEST_F(FaultedWrites, OpeningSoundFilesWritesNothing) {

@@ -372,7 +372,8 @@ int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
     return error_ = code_for_sqlite(impl.db(), rc);
   if (const int rc = impl.ensure_next_record_number(); rc != SQLITE_OK)
     return error_ = code_for_sqlite(impl.db(), rc);
-  std::int32_t record_number = impl.next_record_number;
+  const std::int32_t first = impl.next_record_number;
+  std::int32_t record_number = first;
   const Outcome outcome = in_transaction(impl, id_, [&] {
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK && fill(buffer())) {
@@ -383,20 +384,21 @@ int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
     }
     return rc;
   });
-  error_ = outcome.code;
+  int code = outcome.code;
   if (outcome.rc != SQLITE_OK && disk_error(outcome.rc)) {
-    // All or none: the last record tells which.
+    // All or none: the last record tells which. (Opening again sets the file's own error
+    // code and next record number, so the outcome is kept apart from them.)
     RecordBuffer scratch(impl.layout);
-    if (reopen() == err::kNone && record_number > impl.next_record_number &&
+    if (reopen() == err::kNone && record_number > first &&
         stored_record(impl, record_number - 1, scratch))
-      error_ = err::kNone;
+      code = err::kNone;
     impl.next_record_number = 0;  // looked up again by the next add
   }
-  if (error_ == err::kNone) {
-    current_ = record_number - 1 >= impl.next_record_number ? record_number - 1 : 0;
+  if (code == err::kNone) {
+    current_ = record_number > first ? record_number - 1 : 0;
     impl.next_record_number = record_number;
   }
-  return error_;
+  return error_ = code;
 }
 
 // --- start-up ---

@@ -1,36 +1,16 @@
 // Editing inside entry fields and multi-line text: the cursor keys, typing in insert or
 // overwrite mode, and what each attribute does to the typing.
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "services/screen/fields.h"
 #include "services/terminal/keys.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {
 
 // The typing mode of the run: Ins in a field without its own mode toggles it.
 bool insert_mode_of_run = true;
-
-// Lower- to upper-case letters of code page 437 beyond ASCII.
-constexpr std::array<std::pair<int, int>, 8> kAccentedCapitals = {{
-    {0x81, 0x9A},
-    {0x82, 0x90},
-    {0x84, 0x8E},
-    {0x86, 0x8F},
-    {0x87, 0x80},
-    {0x91, 0x92},
-    {0x94, 0x99},
-    {0xA4, 0xA5},
-}};
-
-int capital(int ch) {
-  if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
-  for (const auto& [lower, upper] : kAccentedCapitals)
-    if (ch == lower) return upper;
-  return ch;
-}
 
 bool is_date_entry_char(int key) {
   return (key >= '0' && key <= '9') || key == '/' || key == '-' || key == ' ';
@@ -65,7 +45,9 @@ class CursorKeeper {
 }  // namespace
 
 bool FieldSet::type_char(Field& f, std::string& line, int& pos, int key, bool insert) {
-  const char ch = static_cast<char>((f.attributes & UPPER) ? capital(key) : key);
+  const bool capitalise = (f.attributes & UPPER) && key >= 0 && key < 256;
+  const char ch =
+      static_cast<char>(capitalise ? cp437::capital(static_cast<std::uint8_t>(key)) : key);
   const int width = static_cast<int>(line.size());
   if (insert) {
     // Inserting would push a character out of the field: refuse rather than lose it.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 namespace zt::cp437 {
 namespace {
@@ -149,6 +150,64 @@ std::string from_utf8(std::string_view utf8_text, char replacement) {
     out += byte ? static_cast<char>(*byte) : replacement;
   }
   return out;
+}
+
+ExactText from_utf8_exact(std::string_view utf8_text) {
+  ExactText out;
+  out.text.reserve(utf8_text.size());
+  auto stop = [&out](char32_t missing) {
+    out.complete = false;
+    out.missing = missing;
+    return out;
+  };
+  std::size_t i = 0;
+  while (i < utf8_text.size()) {
+    const unsigned char lead = utf8_text[i];
+    if (lead >= 0x20 && lead < 0x7F) {
+      out.text += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    int extra = 0;
+    if (lead < 0x80) {
+      return stop(lead);
+    } else if ((lead & 0xE0) == 0xC0) {
+      cp = lead & 0x1F, extra = 1;
+    } else if ((lead & 0xF0) == 0xE0) {
+      cp = lead & 0x0F, extra = 2;
+    } else if ((lead & 0xF8) == 0xF0) {
+      cp = lead & 0x07, extra = 3;
+    } else {
+      return stop(0xFFFD);
+    }
+    if (i + extra >= utf8_text.size()) return stop(0xFFFD);
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char next = utf8_text[i + k];
+      if ((next & 0xC0) != 0x80) return stop(0xFFFD);
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not UTF-8 either.
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return stop(0xFFFD);
+    const auto byte = from_unicode(cp);
+    if (!byte || cp == 0x7F) return stop(cp);
+    out.text += static_cast<char>(*byte);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::uint8_t capital(std::uint8_t byte) {
+  // Small accented letters and their capitals in the set.
+  constexpr std::pair<std::uint8_t, std::uint8_t> kAccented[] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+  };
+  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
+  for (const auto& [small, large] : kAccented)
+    if (byte == small) return large;
+  return byte;
 }
 
 char to_ascii(std::uint8_t byte) {

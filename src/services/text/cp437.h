@@ -26,6 +26,21 @@ std::string to_utf8(std::string_view cp437_text);
 // UTF-8 as code page 437; characters outside the set, and malformed bytes, become `replacement`.
 std::string from_utf8(std::string_view utf8_text, char replacement = '?');
 
+// UTF-8 as code page 437 with nothing changed: `text` holds the bytes of every character up to
+// the first one the set cannot hold, which is `missing` (U+FFFD for bytes that are not UTF-8).
+// Control characters (U+0000-U+001F, U+007F) count as missing: the set's bytes there stand for
+// glyphs, not for those characters.
+struct ExactText {
+  std::string text;
+  bool complete = true;
+  char32_t missing = 0;
+};
+ExactText from_utf8_exact(std::string_view utf8_text);
+
+// The capital of a code page 437 letter: a-z and the accented small letters that have a
+// capital in the set; every other byte as it is.
+std::uint8_t capital(std::uint8_t byte);
+
 // A lossy ASCII stand-in for a code page 437 byte, for terminals without UTF-8
 // (box-drawing characters become + - |, letters lose their accents where possible).
 char to_ascii(std::uint8_t byte);

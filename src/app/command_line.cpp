@@ -1,0 +1,186 @@
+// Reading the command line and running an export or an import: the options, the usage and the
+// messages; the files are read and written through the files room, the records through the
+// exchange area.
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/exchange.h"
+#include "services/files/text_files.h"
+
+#ifndef ZT_VERSION
+#define ZT_VERSION "3.3"
+#endif
+
+namespace zt {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zorvante                      run the screens in the working directory\n"
+    "       zorvante export AREA [--format FORMAT] [--vcard-version 3.0|4.0] [FILE]\n"
+    "       zorvante import AREA [--dry-run] FILE\n"
+    "       zorvante --help | --version\n"
+    "\n"
+    "AREA and the formats it is written in (CSV when no --format is given):\n"
+    "  phone        the phone book            csv, vcard\n"
+    "  log          the travel log            csv\n"
+    "  expenses     the expense sheets        csv (one row per amount)\n"
+    "  tasks        the task list             csv, ical\n"
+    "  memberships  the programme memberships csv\n"
+    "  partners     the vendor partnerships   csv\n"
+    "\n"
+    "export writes the records to FILE, or to standard output when FILE is - or missing.\n"
+    "import adds the records of FILE (- for standard input): CSV for every area, vCard 3.0\n"
+    "or 4.0 for the phone book and iCalendar for the task list, told apart by their content.\n"
+    "It reports each record as added, skipped as a duplicate or refused with the reason, adds\n"
+    "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
+    "the same report and writes nothing. Both work on the data files of the working directory\n"
+    "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+    "\n"
+    "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
+
+void say(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+int usage_error(const std::string& message) {
+  say(STDERR_FILENO, "zorvante: " + message + "\nTry 'zorvante --help' for more information.\n");
+  return 2;
+}
+
+int failure(const std::string& message) {
+  say(STDERR_FILENO, "zorvante: " + message + "\n");
+  return 1;
+}
+
+std::optional<exchange::Format> format_named(std::string_view name, std::string_view version) {
+  if (name == "csv") return exchange::Format::kCsv;
+  if (name == "ical" || name == "icalendar") return exchange::Format::kIcal;
+  if (name == "vcard")
+    return version == "3.0" ? exchange::Format::kVcard3 : exchange::Format::kVcard4;
+  return std::nullopt;
+}
+
+// The options and operands after "export AREA" or "import AREA".
+struct Arguments {
+  std::string format = "csv";
+  std::string vcard_version = "4.0";
+  bool format_given = false, version_given = false, dry_run = false;
+  std::vector<std::string> operands;
+  std::string error;
+};
+
+Arguments parse(int argc, const char* const* argv, bool exporting) {
+  Arguments parsed;
+  bool options = true;
+  for (int i = 3; i < argc && parsed.error.empty(); ++i) {
+    const std::string_view arg = argv[i];
+    auto value_of = [&](std::string_view option, std::string* value) {
+      if (arg == option) {
+        if (i + 1 >= argc) {
+          parsed.error = "option " + std::string(option) + " needs a value";
+          return true;
+        }
+        *value = argv[++i];
+        return true;
+      }
+      if (arg.substr(0, option.size() + 1) == std::string(option) + "=") {
+        *value = arg.substr(option.size() + 1);
+        return true;
+      }
+      return false;
+    };
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && exporting && value_of("--format", &parsed.format)) {
+      parsed.format_given = true;
+    } else if (options && exporting && value_of("--vcard-version", &parsed.vcard_version)) {
+      parsed.version_given = true;
+    } else if (options && !exporting && arg == "--dry-run") {
+      parsed.dry_run = true;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      parsed.error = "unknown option " + std::string(arg);
+    } else {
+      parsed.operands.emplace_back(arg);
+    }
+  }
+  return parsed;
+}
+
+int run_export(const exchange::ExchangedFile& file, const Arguments& arguments,
+               const std::filesystem::path& directory, Clock& clock) {
+  if (arguments.vcard_version != "3.0" && arguments.vcard_version != "4.0")
+    return usage_error("--vcard-version is 3.0 or 4.0, not " + arguments.vcard_version);
+  const std::optional<exchange::Format> format =
+      format_named(arguments.format, arguments.vcard_version);
+  if (!format) return usage_error("unknown format " + arguments.format + " (csv, vcard, ical)");
+  if (arguments.version_given && arguments.format != "vcard")
+    return usage_error("--vcard-version goes with --format vcard");
+  if (!exchange::can_write(file, *format))
+    return usage_error(std::string(file.area) + " is not written as " + arguments.format);
+  if (arguments.operands.size() > 1) return usage_error("export writes one FILE");
+  TextFileOutput output(arguments.operands.empty() ? "-" : arguments.operands[0]);
+  if (!output.open()) return failure(output.error());
+  const std::string fault = exchange::export_records(
+      file, *format, directory, [&](std::string_view text) { return output.write(text); },
+      clock.now().instant);
+  if (!fault.empty()) return failure(output.error().empty() ? fault : output.error());
+  if (!output.commit()) return failure(output.error());
+  return 0;
+}
+
+int run_import(const exchange::ExchangedFile& file, const Arguments& arguments,
+               const std::filesystem::path& directory) {
+  if (arguments.operands.empty()) return usage_error("import needs a FILE (- for standard input)");
+  if (arguments.operands.size() > 1) return usage_error("import reads one FILE");
+  const TextFile input = read_text_file(arguments.operands[0]);
+  if (!input.error.empty()) return failure(input.error + ": nothing was added");
+  const exchange::ImportOutcome outcome = exchange::import_records(
+      file, input.text, directory, arguments.dry_run, [](std::string_view text) {
+        say(STDOUT_FILENO, text);
+        return true;
+      });
+  if (!outcome.fault.empty()) return failure(outcome.fault);
+  return outcome.refused > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool is_command_line(int argc, const char* const* argv) {
+  return argc > 1 && argv[1] != nullptr;
+}
+
+int run_command_line(int argc, const char* const* argv, const std::filesystem::path& directory,
+                     Clock& clock) {
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h") {
+    say(STDOUT_FILENO, kUsage);
+    return 0;
+  }
+  if (command == "--version") {
+    say(STDOUT_FILENO, "zorvante (ZORVAN-TELI) " ZT_VERSION "\n");
+    return 0;
+  }
+  if (command != "export" && command != "import")
+    return usage_error("unknown command " + std::string(command));
+  const bool exporting = command == "export";
+  if (argc < 3) return usage_error(std::string(command) + " needs an AREA");
+  const exchange::ExchangedFile* file = exchange::exchanged_file(argv[2]);
+  if (!file) return usage_error("unknown AREA " + std::string(argv[2]));
+  const Arguments arguments = parse(argc, argv, exporting);
+  if (!arguments.error.empty()) return usage_error(arguments.error);
+  return exporting ? run_export(*file, arguments, directory, clock)
+                   : run_import(*file, arguments, directory);
+}
+
+}  // namespace zt

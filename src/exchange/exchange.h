@@ -1,0 +1,50 @@
+// The exchange area (src/exchange/): the records of the phone book, the travel log, the expense
+// sheets, the task list, the memberships and the partnerships written out in the formats other
+// tools read (CSV, vCard, iCalendar) and read back in. It reaches the data files only through
+// the record-file service, which holds each file locked while it works on it, and the outside
+// only through the texts it is handed and the writer it is given: the command line (src/app)
+// reads and writes the files.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "exchange/exchanged_files.h"
+#include "services/time/clock.h"
+
+namespace zt::exchange {
+
+enum class Format { kCsv, kVcard3, kVcard4, kIcal };
+
+// Whether `format` can carry `file`'s records: CSV every file, vCard the phone book, iCalendar
+// the task list.
+bool can_write(const ExchangedFile& file, Format format);
+
+// Takes the output piece by piece; false when it could not be written (export then stops).
+using TextOut = std::function<bool(std::string_view)>;
+
+// Writes every record of `file` in `directory` in its key order. Returns "" when done, or what
+// stopped it ("PHONE.DAT: FILE IS ALREADY LOCKED", "the output could not be written").
+std::string export_records(const ExchangedFile& file, Format format,
+                           const std::filesystem::path& directory, const TextOut& out, Instant now);
+
+struct ImportOutcome {
+  int read = 0, added = 0, duplicates = 0, refused = 0;
+  // Why nothing was added at all (the file cannot be read, the data file cannot be opened or
+  // written); empty when the import went through.
+  std::string fault;
+};
+
+// Reads `text` (a CSV file, or vCards for the phone book, or an iCalendar file for the task
+// list, told apart by their content) into `file` in `directory`, all records in one
+// transaction. Each record is added, skipped as a duplicate of one already there (every field
+// the same), or refused with its reasons; `report` gets a line for each, then a summary. With
+// `dry_run` the report is the same and nothing is written (a missing data file counts as empty
+// and is not made).
+ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
+                             const std::filesystem::path& directory, bool dry_run,
+                             const TextOut& report);
+
+}  // namespace zt::exchange

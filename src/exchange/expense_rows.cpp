@@ -1,0 +1,242 @@
+// Expense sheets to rows and rows to sheets.
+#include "exchange/expense_rows.h"
+
+#include <array>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "data/layouts.h"
+#include "exchange/csv.h"
+#include "exchange/csv_records.h"
+#include "exchange/record_cells.h"
+#include "expenses/week_totals.h"
+
+namespace zt::exchange {
+namespace {
+
+// The twelve expense rows in the order of the sheet; the user-named ones carry a label.
+struct ExpenseRow {
+  std::string_view name;
+  int label = -1;  // index into EXP::kRowLabels
+};
+constexpr ExpenseRow kExpenseRows[EXP::kRows] = {
+    {"Breakfast"}, {"Lunch"}, {"Dinner"},  {"Misc 1", 0}, {"Air"},       {"Car"},
+    {"Hotel"},     {"Tips"},  {"Parking"}, {"Misc 2", 1}, {"Misc 3", 2}, {"Misc 4", 3},
+};
+constexpr FieldRef kDates[EXP::kDays] = {EXP::DATE_1, EXP::DATE_2, EXP::DATE_3,
+                                         EXP::DATE_4, EXP::DATE_5, EXP::DATE_6};
+constexpr FieldRef kWeekdays[EXP::kDays] = {EXP::DAY_1, EXP::DAY_2, EXP::DAY_3,
+                                            EXP::DAY_4, EXP::DAY_5, EXP::DAY_6};
+
+// The columns after the week's own items.
+enum Column { kDay, kDate, kWeekday, kExpense, kLabel, kAmount, kColumns };
+constexpr std::string_view kColumnNames[kColumns] = {"Day",     "Date",  "Weekday",
+                                                     "Expense", "Label", "Amount"};
+
+bool same_name(std::string_view a, std::string_view b) {
+  auto trim = [](std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+  };
+  a = trim(a);
+  b = trim(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Items for the fields a row fills, named as its columns are.
+Item item_for(std::string_view name, const FieldRef& field) {
+  return {name, std::span<const FieldRef>(&field, 1)};
+}
+
+// The sheet being gathered from rows.
+struct Sheet {
+  std::vector<std::string> key;  // the week's own cells
+  int first_line = 0, last_line = 0;
+  std::array<std::array<bool, EXP::kRows>, EXP::kDays> seen{};
+  std::array<std::optional<std::string>, EXP::kDays> dates, weekdays;
+  std::array<std::optional<std::string>, 4> labels;
+  std::vector<std::string> reasons;
+};
+
+}  // namespace
+
+void append_expense_header(std::string& out) {
+  std::vector<std::string> names;
+  for (const Item& item : kExpenseSheets.items) names.emplace_back(item.name);
+  for (std::string_view name : kColumnNames) names.emplace_back(name);
+  csv::append_row(out, names);
+}
+
+void append_expense_rows(const RecordBuffer& week, std::string& out) {
+  std::vector<std::string> fields;
+  for (const Item& item : kExpenseSheets.items) fields.push_back(cell_of(item, week));
+  const std::size_t own = fields.size();
+  fields.resize(own + kColumns);
+  for (int day = 0; day < EXP::kDays; ++day) {
+    fields[own + kDay] = std::to_string(day + 1);
+    fields[own + kDate] = cell_of(item_for("Date", kDates[day]), week);
+    fields[own + kWeekday] = cell_of(item_for("Weekday", kWeekdays[day]), week);
+    for (int row = 0; row < EXP::kRows; ++row) {
+      const ExpenseRow& expense = kExpenseRows[row];
+      fields[own + kExpense] = expense.name;
+      fields[own + kLabel] =
+          expense.label < 0 ? "" : cell_of(item_for("Label", EXP::kRowLabels[expense.label]), week);
+      fields[own + kAmount] = week.text(EXP::kAmounts[row][day]);
+      csv::append_row(out, fields);
+    }
+  }
+}
+
+ReadFile read_expense_rows(std::string_view text) {
+  ReadFile read;
+  int open_quote = 0;
+  std::optional<std::vector<csv::Row>> rows = csv::read_all(text, &open_quote);
+  if (!rows) {
+    read.fault = "a quote opened on line " + std::to_string(open_quote) + " is never closed";
+    return read;
+  }
+  if (rows->empty()) {
+    read.fault = "the file is empty: it has no header row";
+    return read;
+  }
+  // Where each column is: the week's items first, then the row's own.
+  const std::size_t own = kExpenseSheets.items.size();
+  std::vector<int> where(own + kColumns, -1);
+  const csv::Row& header = rows->front();
+  for (std::size_t c = 0; c < header.fields.size(); ++c) {
+    int known = -1;
+    for (std::size_t i = 0; i < own; ++i)
+      if (same_name(header.fields[c], kExpenseSheets.items[i].name)) known = static_cast<int>(i);
+    for (int i = 0; i < kColumns; ++i)
+      if (same_name(header.fields[c], kColumnNames[i])) known = static_cast<int>(own) + i;
+    if (known < 0) {
+      if (!header.fields[c].empty())
+        read.notes.push_back("the column \"" + header.fields[c] +
+                             "\" is not one this program keeps: ignored");
+      continue;
+    }
+    if (where[known] >= 0) {
+      read.fault = "the column \"" + header.fields[c] + "\" is there twice";
+      return read;
+    }
+    where[known] = static_cast<int>(c);
+  }
+  for (int required : {kDay, kExpense, kAmount})
+    if (where[own + required] < 0) {
+      read.fault = "the header row has no column \"" + std::string(kColumnNames[required]) + "\"";
+      return read;
+    }
+
+  RecordBuffer& week = record_buffer(FileId::EXPENSE);
+  std::optional<Sheet> sheet;
+  auto finish = [&] {
+    if (!sheet) return;
+    Candidate& candidate = read.candidates.emplace_back();
+    candidate.where =
+        sheet->first_line == sheet->last_line
+            ? "line " + std::to_string(sheet->first_line)
+            : "lines " + std::to_string(sheet->first_line) + "-" + std::to_string(sheet->last_line);
+    candidate.label = quoted(sheet->key[0] + (sheet->key[1].empty() ? "" : " " + sheet->key[1]));
+    candidate.reasons = std::move(sheet->reasons);
+    // A sheet of one row needs no line before each reason: the report names it already.
+    if (sheet->first_line == sheet->last_line) {
+      const std::string prefix = "line " + std::to_string(sheet->first_line) + ": ";
+      for (std::string& reason : candidate.reasons)
+        if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
+    }
+    if (candidate.reasons.empty()) {
+      week.set_scaled(EXP::TOTAL, expenses::week_total_cents());
+      candidate.image = week.snapshot();
+    }
+    sheet.reset();
+  };
+
+  for (std::size_t r = 1; r < rows->size(); ++r) {
+    const csv::Row& row = (*rows)[r];
+    bool blank = true;
+    for (const std::string& field : row.fields) blank = blank && field.empty();
+    if (blank) continue;
+    auto cell = [&](std::size_t column) -> std::string_view {
+      const int at = where[column];
+      return at >= 0 && at < static_cast<int>(row.fields.size()) ? std::string_view(row.fields[at])
+                                                                 : std::string_view();
+    };
+    std::vector<std::string> key;
+    for (std::size_t i = 0; i < own; ++i) key.emplace_back(cell(i));
+
+    // Which amount of the sheet the row holds.
+    int day = -1, expense = -1;
+    const std::string_view day_text = cell(own + kDay);
+    if (day_text.size() == 1 && day_text[0] >= '1' && day_text[0] <= '6') day = day_text[0] - '1';
+    for (int e = 0; e < EXP::kRows; ++e)
+      if (same_name(cell(own + kExpense), kExpenseRows[e].name)) expense = e;
+
+    if (!sheet || sheet->key != key || (day >= 0 && expense >= 0 && sheet->seen[day][expense])) {
+      finish();
+      sheet.emplace();
+      sheet->key = key;
+      sheet->first_line = row.line;
+      week.clear();
+      for (const Item& item : kExpenseSheets.items) {
+        const std::size_t i = static_cast<std::size_t>(&item - kExpenseSheets.items.data());
+        if (std::optional<std::string> reason = fill_item(kExpenseSheets, item, key[i], week))
+          sheet->reasons.push_back(std::move(*reason));
+      }
+    }
+    sheet->last_line = row.line;
+    const std::string line = "line " + std::to_string(row.line) + ": ";
+    auto refuse = [&](std::string reason) { sheet->reasons.push_back(line + reason); };
+    if (!row.fault.empty()) refuse("the row has " + row.fault);
+    if (day < 0) {
+      refuse("Day must be 1 to 6: " + quoted(day_text));
+      continue;
+    }
+    if (expense < 0) {
+      std::string names;
+      for (const ExpenseRow& e : kExpenseRows)
+        names += (names.empty() ? "" : ", ") + std::string(e.name);
+      refuse("Expense must be one of " + names + ": " + quoted(cell(own + kExpense)));
+      continue;
+    }
+    sheet->seen[day][expense] = true;
+
+    // A value that every row of a day (or of a user-named row) repeats must agree.
+    auto agreed = [&](std::optional<std::string>& kept, std::string_view value, const Item& item) {
+      if (value.empty()) return;
+      if (kept && *kept != value) {
+        refuse(std::string(item.name) +
+               " differs from an earlier row of the sheet: " + quoted(value));
+        return;
+      }
+      if (!kept) {
+        kept = std::string(value);
+        if (std::optional<std::string> reason = fill_item(kExpenseSheets, item, value, week))
+          refuse(std::move(*reason));
+      }
+    };
+    agreed(sheet->dates[day], cell(own + kDate), item_for("Date", kDates[day]));
+    agreed(sheet->weekdays[day], cell(own + kWeekday), item_for("Weekday", kWeekdays[day]));
+    const ExpenseRow& row_kind = kExpenseRows[expense];
+    if (row_kind.label >= 0)
+      agreed(sheet->labels[row_kind.label], cell(own + kLabel),
+             item_for("Label", EXP::kRowLabels[row_kind.label]));
+    else if (!cell(own + kLabel).empty())
+      refuse("Label is kept only for the Misc rows: " + quoted(cell(own + kLabel)));
+    if (std::optional<std::string> reason =
+            fill_item(kExpenseSheets, item_for("Amount", EXP::kAmounts[expense][day]),
+                      cell(own + kAmount), week))
+      refuse(std::move(*reason));
+  }
+  finish();
+  return read;
+}
+
+}  // namespace zt::exchange

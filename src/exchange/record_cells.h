@@ -1,0 +1,47 @@
+// An exchanged record's items as texts and back: what every format writes for an item (UTF-8
+// text, lines joined by line breaks, dates in ISO 8601, numbers with their decimals) and what it
+// takes from one, through the rules of the file's form. A value the files cannot hold is named
+// in a reason, never changed to fit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/record_buffer.h"
+#include "exchange/exchanged_files.h"
+
+namespace zt::exchange {
+
+// The item's value as text, UTF-8.
+std::string cell_of(const Item& item, const RecordBuffer& record);
+
+// A day number as ISO 8601 (YYYY-MM-DD), "" for day 0; and back, nothing when the text is no
+// date of that form (blank text is day 0).
+std::string iso_date(std::int32_t day);
+std::optional<std::int32_t> day_of_iso(std::string_view text);
+
+// The texts an import has for the items: nothing for an item it has no value of.
+using Cells = std::function<std::optional<std::string_view>(const Item&)>;
+
+// Fills `record` (cleared first, as a form's add clears it) from the cells of every item of
+// `file` through its form's rules. Returns the reasons the record is refused, one per item
+// that cannot go in; none when it can.
+std::vector<std::string> fill_record(const ExchangedFile& file, const Cells& cells,
+                                     RecordBuffer& record);
+// The same for one item, the record not cleared: the reason it cannot go in, or nothing.
+std::optional<std::string> fill_item(const ExchangedFile& file, const Item& item,
+                                     std::string_view cell, RecordBuffer& record);
+
+// The code page 437 form of a UTF-8 text, or the reason it has none ("has a character the files
+// cannot hold: 'Ł' (U+0141)"), after `what`.
+std::optional<std::string> to_files_text(std::string_view utf8, std::string_view what,
+                                         std::string* reason);
+
+// "Name", quoted text for a report: at most 40 characters, line breaks shown as " / ".
+std::string quoted(std::string_view utf8);
+
+}  // namespace zt::exchange

@@ -1,0 +1,183 @@
+// Files written by other programs: a vCard export of a common address book (3.0, folded lines,
+// a photo to ignore, numbers by TYPE), a 4.0 card with tel: URIs, a spreadsheet's CSV with a
+// byte-order mark, CRLF and its own order and case of columns, and a task tool's calendar.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/exchange/exchange_fixture.h"
+#include "tests/support/temp_directory.h"
+
+namespace zt::exchange {
+namespace {
+
+// The one record of `id` in `directory`, its fields as texts (UTF-8, blanks on the right
+// dropped), by field name.
+std::map<std::string, std::string> only_record(const std::filesystem::path& directory, FileId id) {
+  std::map<std::string, std::string> fields;
+  RecordFile& file = data_file(id);
+  EXPECT_EQ(file.open(directory), 0);
+  file.set_record_order();
+  EXPECT_EQ(file.next(), 0);
+  for (const FieldRef& field : file.layout().fields) {
+    std::string text = file.buffer().text(field);
+    text.erase(text.find_last_not_of(' ') + 1);
+    fields[std::string(field.name)] = cp437::to_utf8(text);
+  }
+  EXPECT_NE(file.next(), 0) << "only one record";
+  file.close();
+  return fields;
+}
+
+constexpr std::string_view kAddressBookExport =
+    "BEGIN:VCARD\r\n"
+    "VERSION:3.0\r\n"
+    "PRODID:-//Some Vendor//Contacts 12.0//EN\r\n"
+    "N:Doe;Jane;Q.;Dr.;\r\n"
+    "FN:Jane Doe\r\n"
+    "ORG:Example\\, Inc.;Sales\r\n"
+    "EMAIL;TYPE=INTERNET;TYPE=WORK:jane@example.com\r\n"
+    "TEL;TYPE=CELL:(555) 010-2000\r\n"
+    "TEL;TYPE=WORK;TYPE=VOICE;TYPE=pref:555-010-1000\r\n"
+    "TEL;TYPE=HOME;TYPE=FAX:555 010 3000\r\n"
+    "item1.ADR;TYPE=HOME;TYPE=pref:;Suite 4;1 Infinite Loop;Cupertino;CA;95014;USA\r\n"
+    "ADR;TYPE=WORK:;;9 Other St;Elsewhere;;;\r\n"
+    // A fold may cut a character's bytes apart (here the two of the o umlaut).
+    "NOTE:Met at the fair in Malm\xC3\r\n"
+    " \xB6\\; likes coffee\\, bl\r\n"
+    " ack and tea.\r\n"
+    "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJ\r\n"
+    " CQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/\r\n"
+    " 2wBDAQkJCQwLDBgNDRgyIRwhMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIy\r\n"
+    "REV:2024-01-01T00:00:00Z\r\n"
+    "END:VCARD\r\n";
+
+TEST(ForeignVcard, AnAddressBookExportWithFoldedLinesAndAPhoto) {
+  TempDirectory directory;
+  const Imported result = imported(kPhoneBook, kAddressBookExport, directory.path());
+  ASSERT_EQ(result.outcome.fault, "");
+  EXPECT_EQ(result.outcome.added, 1) << result.report;
+  EXPECT_NE(result.report.find("EMAIL (1)"), std::string::npos) << result.report;
+  EXPECT_NE(result.report.find("PHOTO (1)"), std::string::npos) << result.report;
+  const auto entry = only_record(directory.path(), FileId::PHONE);
+  EXPECT_EQ(entry.at("PHO:NAME"), "Jane Doe");
+  EXPECT_EQ(entry.at("PHO:PHONE"), "555-010-1000");  // the preferred number is the main one
+  EXPECT_EQ(entry.at("PHO:PHONE_D1"), "Cell");
+  EXPECT_EQ(entry.at("PHO:PHONE1"), "(555) 010-2000");
+  EXPECT_EQ(entry.at("PHO:PHONE_D2"), "Home Fax");
+  EXPECT_EQ(entry.at("PHO:PHONE2"), "555 010 3000");
+  EXPECT_EQ(entry.at("PHO:PHONE3"), "");
+  EXPECT_EQ(entry.at("PHO:ADDRESS1"), "1 Infinite Loop");  // the preferred address
+  EXPECT_EQ(entry.at("PHO:ADDRESS2"), "Suite 4");
+  EXPECT_EQ(entry.at("PHO:CITY"), "Cupertino");
+  EXPECT_EQ(entry.at("PHO:STATE"), "CA");
+  EXPECT_EQ(entry.at("PHO:ZIP"), "95014");
+  EXPECT_EQ(entry.at("PHO:COUNTRY"), "USA");
+  EXPECT_EQ(entry.at("PHO:NOTE"), "Met at the fair in Malmö; likes coffee, black and tea.");
+}
+
+TEST(ForeignVcard, ANoteTooLongIsRefusedNotCut) {
+  TempDirectory directory;
+  std::string card(kAddressBookExport);
+  card.replace(card.find("tea."), 4, "tea, and more tea, and more.");
+  const Imported result = imported(kPhoneBook, card, directory.path());
+  EXPECT_EQ(result.outcome.refused, 1);
+  EXPECT_NE(result.report.find("Note is too long for the field (78 characters, at most 60)"),
+            std::string::npos)
+      << result.report;
+}
+
+TEST(ForeignVcard, Version4WithTelUrisAndNoFn) {
+  TempDirectory directory;
+  const Imported result = imported(kPhoneBook,
+                                   "BEGIN:VCARD\n"
+                                   "VERSION:4.0\n"
+                                   "N:Nguyen;Anh;;;\n"
+                                   "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+84 24 5550100\n"
+                                   "TEL;VALUE=uri;PREF=1;TYPE=cell:tel:+84 90 5550199\n"
+                                   "PHOTO:data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB\n"
+                                   "END:VCARD\n",
+                                   directory.path());
+  ASSERT_EQ(result.outcome.added, 1) << result.report;
+  const auto entry = only_record(directory.path(), FileId::PHONE);
+  EXPECT_EQ(entry.at("PHO:NAME"), "Nguyen, Anh");
+  EXPECT_EQ(entry.at("PHO:PHONE"), "+84 90 5550199");
+  EXPECT_EQ(entry.at("PHO:PHONE_D1"), "Home");
+  EXPECT_EQ(entry.at("PHO:PHONE1"), "+84 24 5550100");
+}
+
+TEST(ForeignVcard, OlderAndBrokenCardsAreRefusedOneByOne) {
+  TempDirectory directory;
+  const Imported result = imported(kPhoneBook,
+                                   "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Old\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Five\r\nTEL:1\r\nTEL:2\r\n"
+                                   "TEL:3\r\nTEL:4\r\nTEL:5\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Unended\r\n",
+                                   directory.path());
+  EXPECT_EQ(result.outcome.added, 1);
+  EXPECT_EQ(result.outcome.refused, 3);
+  for (std::string_view reason :
+       {"line 1: refused \"Old\": vCard 2.1 is not read", "line 5: added \"Good\"",
+        "refused \"Five\": the card has more than four telephone numbers",
+        "refused \"Unended\": no END:VCARD at the end of the file"})
+    EXPECT_NE(result.report.find(reason), std::string::npos) << reason << "\n" << result.report;
+}
+
+TEST(ForeignCsv, ASpreadsheetsFileWithByteOrderMarkAndCrlf) {
+  TempDirectory directory;
+  const Imported result = imported(
+      kPhoneBook,
+      "\xEF\xBB\xBF"
+      "ZIP,name,E-mail,PHONE,address,city\r\n"
+      "02134,\"O'Brien, Pat\",pat@example.com,617-555-0150,\"44 Elm St\r\nApt 2\",Boston\r\n",
+      directory.path());
+  ASSERT_EQ(result.outcome.added, 1) << result.report;
+  EXPECT_NE(result.report.find("the column \"E-mail\" is not one this program keeps: ignored"),
+            std::string::npos);
+  const auto entry = only_record(directory.path(), FileId::PHONE);
+  EXPECT_EQ(entry.at("PHO:NAME"), "O'Brien, Pat");
+  EXPECT_EQ(entry.at("PHO:PHONE"), "617-555-0150");
+  EXPECT_EQ(entry.at("PHO:ADDRESS1"), "44 Elm St");
+  EXPECT_EQ(entry.at("PHO:ADDRESS2"), "Apt 2");
+  EXPECT_EQ(entry.at("PHO:CITY"), "Boston");
+  EXPECT_EQ(entry.at("PHO:ZIP"), "02134");
+}
+
+TEST(ForeignIcal, ATaskToolsCalendar) {
+  TempDirectory directory;
+  const Imported result =
+      imported(kTasks,
+               "BEGIN:VCALENDAR\r\n"
+               "VERSION:2.0\r\n"
+               "PRODID:-//Another//Tasks 2.1//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:e1\r\nDTSTAMP:20240101T000000Z\r\n"
+               "DTSTART:20240102T090000Z\r\nSUMMARY:A meeting\r\nEND:VEVENT\r\n"
+               "BEGIN:VTODO\r\n"
+               "UID:7f3c@example.com\r\n"
+               "DTSTAMP:20240111T080000Z\r\n"
+               "SUMMARY:Renew passport\r\n"
+               "PRIORITY:1\r\n"
+               "STATUS:COMPLETED\r\n"
+               "COMPLETED:20240110T153000Z\r\n"
+               "DUE;VALUE=DATE:20240115\r\n"
+               "CATEGORIES:Travel\r\n"
+               "DESCRIPTION:Photos from the shop\\, the form signed\\nand the\r\n"
+               "  old passport.\r\n"
+               "END:VTODO\r\n"
+               "END:VCALENDAR\r\n",
+               directory.path());
+  ASSERT_EQ(result.outcome.added, 1) << result.report;
+  EXPECT_NE(result.report.find("line 10: added \"Renew passport\""), std::string::npos)
+      << result.report;
+  EXPECT_NE(result.report.find("CATEGORIES (1), DUE (1)"), std::string::npos) << result.report;
+  const auto task = only_record(directory.path(), FileId::TSKFILE);
+  EXPECT_EQ(task.at("TSK:DESC"), "RENEW PASSPORT");  // the form's description takes capitals
+  EXPECT_EQ(task.at("TSK:PRIORITY"), "1");
+  EXPECT_EQ(task.at("TSK:COMPLETED"), " 1/10/2024");
+  EXPECT_EQ(task.at("TSK:COMMENT1"), "Photos from the shop, the form signed");
+  EXPECT_EQ(task.at("TSK:COMMENT2"), "and the old passport.");
+}
+
+}  // namespace
+}  // namespace zt::exchange
