@@ -15,6 +15,7 @@
 #include "data/city_record_types.h"
 #include "data/layouts.h"
 #include "guide/guide.h"
+#include "screen_timing.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
@@ -91,35 +92,6 @@ int build_large(const fs::path& dir) {
   return rc;
 }
 
-struct Headless {
-  FakeClock clock{1, 3'600'001};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  Headless() { install_screen(&screen); }
-  ~Headless() { install_screen(nullptr); }
-};
-
-struct Operation {
-  const char* name;
-  std::function<void(HeadlessConsole&)> script;
-};
-
-double run_once(Headless& h, const Operation& op) {
-  op.script(h.console);
-  ACTION = 0;
-  const auto start = Clock::now();
-  try {
-    CITY_AIRPORT();
-  } catch (const ScriptExhausted&) {
-  }
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // Medians in microseconds: the opening, then each operation less the opening.
 std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& ops, int runs,
                             std::int64_t* records) {
@@ -127,17 +99,8 @@ std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& o
   if (file.open(dir) != 0) return {};
   *records = file.count();
   Headless h;
-  for (int r = 0; r < std::max(runs / 4, 10); ++r)
-    for (const Operation& op : ops) run_once(h, op);
-  std::vector<std::vector<double>> samples(ops.size());
-  for (int r = 0; r < runs; ++r)
-    for (std::size_t i = 0; i < ops.size(); ++i) samples[i].push_back(run_once(h, ops[i]));
+  const std::vector<double> costs = less_opening(medians(h, CITY_AIRPORT, ops, runs, 10), ops);
   file.close();
-  std::vector<double> costs;
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    const double m = median_of(samples[i]);
-    costs.push_back(i == 0 ? m : std::max(m - median_of(samples[0]), 0.0));
-  }
   return costs;
 }
 

@@ -29,6 +29,7 @@
 #include "mileage_list.h"
 #include "partner_lookups.h"
 #include "phone/phone.h"
+#include "screen_timing.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
@@ -75,48 +76,6 @@ int prepare_book(const std::filesystem::path& dir, std::int64_t size) {
   return 0;
 }
 
-struct Headless {
-  FakeClock clock{1, 3'600'001};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  Headless() { install_screen(&screen); }
-  ~Headless() { install_screen(nullptr); }
-};
-
-// Microseconds of one run of PHONE_MAINT with `script` queued, up to the wait after it.
-double run_once(Headless& h, const std::function<void(HeadlessConsole&)>& script) {
-  script(h.console);
-  ACTION = 0;
-  const auto start = Clock::now();
-  try {
-    PHONE_MAINT();
-  } catch (const ScriptExhausted&) {
-  }
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Operation {
-  const char* name;
-  std::function<void(HeadlessConsole&)> script;
-};
-
-std::vector<double> measure(Headless& h, const std::vector<Operation>& ops, int runs) {
-  // Warm the caches and the CPU first, so that the first size measured is not the cold one.
-  for (int r = 0; r < std::max(runs / 4, 10); ++r)
-    for (const Operation& op : ops) run_once(h, op.script);
-  std::vector<std::vector<double>> samples(ops.size());
-  for (int r = 0; r < runs; ++r)
-    for (std::size_t i = 0; i < ops.size(); ++i) samples[i].push_back(run_once(h, ops[i].script));
-  std::vector<double> medians;
-  for (auto& s : samples) medians.push_back(median_of(s));
-  return medians;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,7 +113,7 @@ int main(int argc, char** argv) {
 
   using namespace zt::key;
   // The opening alone, then each move after the opening; a move's cost is the difference.
-  const std::vector<Operation> ops = {
+  const std::vector<zt::bench::Operation> ops = {
       {"open PHONE_MAINT", [](HeadlessConsole&) {}},
       {"Down on the last line",
        [](HeadlessConsole& c) {
@@ -171,7 +130,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<double>> results;
   std::vector<std::vector<zt::bench::KeyTiming>> in_terminal;
-  Headless h;
+  zt::bench::Headless h;
   for (std::int64_t size : sizes) {
     const auto dir = base / ("zt-browse-bench-" + std::to_string(size));
     if (const int rc = prepare_book(dir, size); rc != 0) {
@@ -179,7 +138,7 @@ int main(int argc, char** argv) {
                    std::string(record_error_text(rc)).c_str());
       return 1;
     }
-    results.push_back(measure(h, ops, runs));
+    results.push_back(zt::bench::medians(h, PHONE_MAINT, ops, runs, 10));
     data_file(FileId::PHONE).close();
     try {
       in_terminal.push_back(zt::bench::time_keys_in_terminal(dir, terminal_runs));
@@ -197,7 +156,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < ops.size(); ++i) {
     std::printf("%-24s", ops[i].name);
     std::vector<double> costs;
-    for (const auto& r : results) costs.push_back(i == 0 ? r[0] : std::max(r[i] - r[0], 0.0));
+    for (const auto& r : results) costs.push_back(zt::bench::less_opening(r, ops)[i]);
     for (double c : costs) std::printf("%14.1f", c);
     if (costs.size() > 1) std::printf("%9.2fx", costs.back() / std::max(costs.front(), 0.001));
     std::printf("\n");

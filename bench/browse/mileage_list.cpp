@@ -14,6 +14,7 @@
 
 #include "data/layouts.h"
 #include "master/master.h"
+#include "screen_timing.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
@@ -94,36 +95,6 @@ int build_large(const fs::path& dir) {
   return rc;
 }
 
-struct Headless {
-  FakeClock clock{1, 3'600'001};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  Headless() { install_screen(&screen); }
-  ~Headless() { install_screen(nullptr); }
-};
-
-struct Operation {
-  const char* name;
-  int presses;  // 0: the opening itself
-  std::function<void(HeadlessConsole&)> script;
-};
-
-double run_once(Headless& h, const Operation& op) {
-  op.script(h.console);
-  ACTION = 0;
-  const auto start = Clock::now();
-  try {
-    MILEAGE_TAB();
-  } catch (const ScriptExhausted&) {
-  }
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // Microseconds: the opening, then each key once.
 std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& ops, int runs,
                             std::int64_t* records) {
@@ -131,18 +102,8 @@ std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& o
   if (file.open(dir) != 0) return {};
   *records = file.count();
   Headless h;
-  for (int r = 0; r < std::max(runs / 4, 5); ++r)
-    for (const Operation& op : ops) run_once(h, op);
-  std::vector<std::vector<double>> samples(ops.size());
-  for (int r = 0; r < runs; ++r)
-    for (std::size_t i = 0; i < ops.size(); ++i) samples[i].push_back(run_once(h, ops[i]));
+  const std::vector<double> costs = less_opening(medians(h, MILEAGE_TAB, ops, runs, 5), ops);
   file.close();
-  std::vector<double> costs;
-  const double opening = median_of(samples[0]);
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    const double m = median_of(samples[i]);
-    costs.push_back(ops[i].presses == 0 ? m : std::max(m - opening, 0.0) / ops[i].presses);
-  }
   return costs;
 }
 
@@ -157,15 +118,17 @@ int time_mileage_list(const fs::path& base, int runs) {
   }
   using namespace key;
   const std::vector<Operation> ops = {
-      {"open MILEAGE_TAB", 0, [](HeadlessConsole&) {}},
-      {"PgDn", kPresses,
+      {"open MILEAGE_TAB", [](HeadlessConsole&) {}},
+      {"PgDn",
        [](HeadlessConsole& c) {
          for (int i = 0; i < kPresses; ++i) c.keys({kPgDn});
-       }},
-      {"Ctrl-PgDn", kPresses,
+       },
+       kPresses},
+      {"Ctrl-PgDn",
        [](HeadlessConsole& c) {
          for (int i = 0; i < kPresses; ++i) c.keys({kCtrlPgDn});
-       }},
+       },
+       kPresses},
   };
   // Every run counts the whole file as it opens: fewer runs than the other lists.
   const int mileage_runs = std::max(runs / 4, 10);

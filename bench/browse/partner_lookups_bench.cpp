@@ -14,6 +14,7 @@
 #include "data/layouts.h"
 #include "partner_lookups.h"
 #include "partners/partners.h"
+#include "screen_timing.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
@@ -63,46 +64,6 @@ int prepare_links(const std::filesystem::path& dir, std::int64_t size, std::int6
   return rc;
 }
 
-struct Headless {
-  FakeClock clock{1, 3'600'001};
-  HeadlessConsole console{clock};
-  Screen screen{console, clock};
-  Headless() { install_screen(&screen); }
-  ~Headless() { install_screen(nullptr); }
-};
-
-double run_once(Headless& h, const std::function<void(HeadlessConsole&)>& script) {
-  script(h.console);
-  ACTION = 0;
-  const auto start = Clock::now();
-  try {
-    CARX();
-  } catch (const ScriptExhausted&) {
-  }
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Operation {
-  const char* name;
-  std::function<void(HeadlessConsole&)> script;
-};
-
-std::vector<double> measure(Headless& h, const std::vector<Operation>& ops, int runs) {
-  for (int r = 0; r < std::max(runs / 4, 2); ++r)
-    for (const Operation& op : ops) run_once(h, op.script);
-  std::vector<std::vector<double>> samples(ops.size());
-  for (int r = 0; r < runs; ++r)
-    for (std::size_t i = 0; i < ops.size(); ++i) samples[i].push_back(run_once(h, ops[i].script));
-  std::vector<double> medians;
-  for (auto& s : samples) medians.push_back(median_of(s));
-  return medians;
-}
-
 }  // namespace
 
 int time_partner_lookups(const std::filesystem::path& base, long long links, int runs) {
@@ -131,7 +92,7 @@ int time_partner_lookups(const std::filesystem::path& base, long long links, int
                    std::string(record_error_text(rc)).c_str());
       return 1;
     }
-    results.push_back(measure(h, ops, d.runs));
+    results.push_back(medians(h, CARX, ops, d.runs, 2));
     data_file(FileId::X_REF).close();
   }
 
@@ -139,11 +100,11 @@ int time_partner_lookups(const std::filesystem::path& base, long long links, int
   std::printf("%-24s%14s%14s\n", "operation", "1 in 5", "1 in 10,000");
   for (std::size_t i = 0; i < ops.size(); ++i) {
     std::printf("%-24s", ops[i].name);
-    for (const auto& r : results) std::printf("%14.1f", i == 0 ? r[0] : std::max(r[i] - r[0], 0.0));
+    for (const auto& r : results) std::printf("%14.1f", less_opening(r, ops)[i]);
     std::printf("\n");
   }
   // A page of 16 passing links read through the sparse file skips about 16 x 10,000 links.
-  const double pgdn_sparse = std::max(results[1][1] - results[1][0], 0.0);
+  const double pgdn_sparse = less_opening(results[1], ops)[1];
   std::printf(
       "(a move is its run less the opening run; goal: PgDn and the search under 1000 at "
       "1 in 5; at 1 in 10,000 a page skips about 160,000 links: %.2f microseconds each)\n",
