@@ -21,7 +21,9 @@ TEST(VcardLines, FoldAtSeventyFiveOctetsWithoutCuttingACharacter) {
       const std::string_view line = std::string_view(out).substr(start, end - start);
       EXPECT_LE(line.size(), 75u) << unit.size() << "-octet characters";
       const std::string_view content = start == 0 ? line : line.substr(1);
-      if (start > 0) EXPECT_EQ(line[0], ' ');
+      if (start > 0) {
+        EXPECT_EQ(line[0], ' ');
+      }
       // Every piece is whole UTF-8: it neither starts nor ends inside a character.
       EXPECT_NE(static_cast<unsigned char>(content.front()) & 0xC0, 0x80);
       unfolded += content;
