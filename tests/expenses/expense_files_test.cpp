@@ -14,6 +14,7 @@
 #include "services/records/record_file.h"
 #include "services/records/sqlite_fault_vfs.h"
 #include "services/terminal/keys.h"
+#include "support/file_contents.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
@@ -22,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Scenario;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Week {
   std::string_view week_of;  // as stored: " 1/04/1993"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/file_contents.h"
 
 namespace zt {
 namespace {
@@ -17,13 +18,6 @@ using namespace std::chrono_literals;
 
 #define ASSERT_SHOWN(session, text) \
   ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void enter(TmuxSession& s, std::string_view typed = {}) {
   if (!typed.empty()) s.send_text(typed);

@@ -12,6 +12,7 @@
 #include "guide/guide.h"
 #include "screens/work_variables.h"
 #include "services/terminal/keys.h"
+#include "support/file_contents.h"
 #include "tests/guide/guide_records.h"
 
 namespace zt::test {
@@ -21,13 +22,6 @@ using namespace key;
 namespace fs = std::filesystem;
 
 constexpr Corner kPrompt = centred(6, 33);
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Reports print to the ports of the working directory: the scenario's, while it runs.
 class InScenarioDirectory {

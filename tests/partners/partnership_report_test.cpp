@@ -10,6 +10,7 @@
 
 #include "partners/partners.h"
 #include "screens/work_variables.h"
+#include "support/file_contents.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 using test::add_link;
 using test::Scenario;
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Reports print to the working directory's ports: the scenario's directory while it runs.
 class InDirectory {

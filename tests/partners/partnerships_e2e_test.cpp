@@ -8,18 +8,12 @@
 #include <thread>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/file_contents.h"
 
 namespace zt {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(PartnershipsEndToEnd, ThreeLinksFoundInTwoLookUpsAndPrinted) {
   e2e::TmuxSession run(std::string("cp ") + ZT_PORTS_MAP + " " + ZT_HELP_FILE + " . && exec " +

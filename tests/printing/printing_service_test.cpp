@@ -7,17 +7,11 @@
 #include <sstream>
 
 #include "services/printing/printing.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 
 namespace zt {
 namespace {
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class PrintingServiceTest : public ::testing::Test {
  protected:

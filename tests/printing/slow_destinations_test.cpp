@@ -14,6 +14,7 @@
 #include "printing/processes_in.h"
 #include "printing/stepping_clock.h"
 #include "services/printing/printing.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 
 namespace zt {
@@ -35,13 +36,6 @@ class TypedCtrlEsc : public PrintingWatch {
   int looks_ = 0;
   bool done_ = false;
 };
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Scripts run as the spooler.
 constexpr const char* kStopsReading = "exec /bin/sleep 1000\n";

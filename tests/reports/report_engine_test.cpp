@@ -32,7 +32,6 @@ using test::kHeader;
 using test::kHeaderFields;
 using test::kHeaderLines;
 using test::kPrinterReport;
-using test::read_all;
 using test::ReportEngineTest;
 
 // --- bands ----------------------------------------------------------------------------

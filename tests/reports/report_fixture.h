@@ -17,16 +17,10 @@
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 
 namespace zt::test {
-
-inline std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The headless console that also keeps the text of every screen it was shown, for what a
 // report shows before it ends (a message, the note while it prints).

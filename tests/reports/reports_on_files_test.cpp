@@ -18,18 +18,12 @@
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 #include "utilities/upd_specfile.h"
 
 namespace zt {
 namespace {
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class OnFilesTest : public ::testing::Test {
  protected:

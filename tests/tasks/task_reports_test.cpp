@@ -15,6 +15,7 @@
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 #include "tests/support/scenario.h"
 #include "tests/tasks/task_records.h"
@@ -24,13 +25,6 @@ namespace {
 
 using test::FakeRecord;
 using test::FakeReportData;
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string expected(const std::string& name) {
   return read_all(std::filesystem::path(ZT_EXPECTED_DIR) / name);
