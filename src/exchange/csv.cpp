@@ -2,6 +2,9 @@
 // or blanks at either end that a spreadsheet would otherwise drop.
 #include "exchange/csv.h"
 
+#include <cctype>
+#include <string>
+
 namespace zt::csv {
 
 void append_field(std::string& out, std::string_view value) {
@@ -84,6 +87,37 @@ std::optional<std::vector<Row>> read_all(std::string_view text, int* open_quote_
     row.fields.push_back(std::move(field));
   }
   return rows;
+}
+
+std::optional<std::vector<Row>> read_with_header(std::string_view text, std::string* fault) {
+  int open_quote = 0;
+  std::optional<std::vector<Row>> rows = read_all(text, &open_quote);
+  if (!rows) {
+    *fault = "a quote opened on line " + std::to_string(open_quote) + " is never closed";
+  } else if (rows->empty()) {
+    *fault = "the file is empty: it has no header row";
+    rows.reset();
+  } else if (!rows->front().fault.empty()) {
+    *fault = "the header row has " + rows->front().fault;
+    rows.reset();
+  }
+  return rows;
+}
+
+bool same_column_name(std::string_view header, std::string_view name) {
+  auto trimmed = [](std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+  };
+  header = trimmed(header);
+  name = trimmed(name);
+  if (header.size() != name.size()) return false;
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(header[i])) !=
+        std::tolower(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
 }
 
 }  // namespace zt::csv

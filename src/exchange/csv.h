@@ -30,4 +30,13 @@ struct Row {
 // quote opened in `open_quote_line`.
 std::optional<std::vector<Row>> read_all(std::string_view text, int* open_quote_line);
 
+// The rows of a CSV text that opens with its header row, the header first; nothing when the
+// text cannot be read as such (a quote never closed, no header row, a header row quoted
+// wrongly), with the reason in `fault`.
+std::optional<std::vector<Row>> read_with_header(std::string_view text, std::string* fault);
+
+// Whether a header cell names a column: the same letters whatever their case, spaces around
+// them aside.
+bool same_column_name(std::string_view header, std::string_view name);
+
 }  // namespace zt::csv

@@ -38,21 +38,9 @@ std::string label_of(const ExchangedFile& file, const Cells& cells) {
 
 ReadFile read_csv_records(const ExchangedFile& file, std::string_view text) {
   ReadFile read;
-  int open_quote = 0;
-  std::optional<std::vector<csv::Row>> rows = csv::read_all(text, &open_quote);
-  if (!rows) {
-    read.fault = "a quote opened on line " + std::to_string(open_quote) + " is never closed";
-    return read;
-  }
-  if (rows->empty()) {
-    read.fault = "the file is empty: it has no header row";
-    return read;
-  }
+  std::optional<std::vector<csv::Row>> rows = csv::read_with_header(text, &read.fault);
+  if (!rows) return read;
   const csv::Row& header = rows->front();
-  if (!header.fault.empty()) {
-    read.fault = "the header row has " + header.fault;
-    return read;
-  }
   std::vector<const Item*> columns;
   bool any_known = false;
   for (const std::string& name : header.fields) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/layouts.h"
+#include "exchange/csv.h"
 #include "expenses/expenses.h"
 #include "members/members.h"
 #include "partners/partners.h"
@@ -84,25 +85,6 @@ constexpr Item kPartnerItems[] = {
     {"Notes", kPartnerNotes},
 };
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 const ExchangedFile kPhoneBook{FileId::PHONE, "phone", PHO::NAME_KEY, kPhoneItems,
@@ -134,7 +116,7 @@ std::span<const ExchangedFile* const> exchanged_files() {
 
 const Item* item_named(const ExchangedFile& file, std::string_view name) {
   for (const Item& item : file.items)
-    if (same_name(item.name, name)) return &item;
+    if (csv::same_column_name(name, item.name)) return &item;
   return nullptr;
 }
 

@@ -35,22 +35,6 @@ enum Column { kDay, kDate, kWeekday, kExpense, kLabel, kAmount, kColumns };
 constexpr std::string_view kColumnNames[kColumns] = {"Day",     "Date",  "Weekday",
                                                      "Expense", "Label", "Amount"};
 
-bool same_name(std::string_view a, std::string_view b) {
-  auto trim = [](std::string_view t) {
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    return t;
-  };
-  a = trim(a);
-  b = trim(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // Items for the fields a row fills, named as its columns are.
 Item item_for(std::string_view name, const FieldRef& field) {
   return {name, std::span<const FieldRef>(&field, 1)};
@@ -97,16 +81,8 @@ void append_expense_rows(const RecordBuffer& week, std::string& out) {
 
 ReadFile read_expense_rows(std::string_view text) {
   ReadFile read;
-  int open_quote = 0;
-  std::optional<std::vector<csv::Row>> rows = csv::read_all(text, &open_quote);
-  if (!rows) {
-    read.fault = "a quote opened on line " + std::to_string(open_quote) + " is never closed";
-    return read;
-  }
-  if (rows->empty()) {
-    read.fault = "the file is empty: it has no header row";
-    return read;
-  }
+  std::optional<std::vector<csv::Row>> rows = csv::read_with_header(text, &read.fault);
+  if (!rows) return read;
   // Where each column is: the week's items first, then the row's own.
   const std::size_t own = kExpenseSheets.items.size();
   std::vector<int> where(own + kColumns, -1);
@@ -114,9 +90,11 @@ ReadFile read_expense_rows(std::string_view text) {
   for (std::size_t c = 0; c < header.fields.size(); ++c) {
     int known = -1;
     for (std::size_t i = 0; i < own; ++i)
-      if (same_name(header.fields[c], kExpenseSheets.items[i].name)) known = static_cast<int>(i);
+      if (csv::same_column_name(header.fields[c], kExpenseSheets.items[i].name))
+        known = static_cast<int>(i);
     for (int i = 0; i < kColumns; ++i)
-      if (same_name(header.fields[c], kColumnNames[i])) known = static_cast<int>(own) + i;
+      if (csv::same_column_name(header.fields[c], kColumnNames[i]))
+        known = static_cast<int>(own) + i;
     if (known < 0) {
       if (!header.fields[c].empty())
         read.notes.push_back("the column \"" + header.fields[c] +
@@ -177,7 +155,7 @@ ReadFile read_expense_rows(std::string_view text) {
     const std::string_view day_text = cell(own + kDay);
     if (day_text.size() == 1 && day_text[0] >= '1' && day_text[0] <= '6') day = day_text[0] - '1';
     for (int e = 0; e < EXP::kRows; ++e)
-      if (same_name(cell(own + kExpense), kExpenseRows[e].name)) expense = e;
+      if (csv::same_column_name(cell(own + kExpense), kExpenseRows[e].name)) expense = e;
 
     if (!sheet || sheet->key != key || (day >= 0 && expense >= 0 && sheet->seen[day][expense])) {
       finish();

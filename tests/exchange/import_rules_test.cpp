@@ -149,6 +149,8 @@ TEST(ImportRules, AFileThatCannotBeReadAddsNothingAndMakesNoDataFile) {
       {&kPhoneBook, "\xFF\xFEN\0a\0", "the file is UTF-16 text"},
       {&kTasks, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "the file holds no to-do"},
       {&kExpenseSheets, "Week of,Amount\n2024-01-01,1\n", "the header row has no column \"Day\""},
+      {&kExpenseSheets, "Day,\"Date\"x,Amount\n1,2024-01-01,1\n",
+       "the header row has characters after a closing quote"},
   };
   for (const auto& c : cases) {
     TempDirectory directory;
