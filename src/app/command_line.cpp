@@ -3,9 +3,6 @@
 // exchange area.
 #include "app/command_line.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,21 +42,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
 
-void say(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 int usage_error(const std::string& message) {
-  say(STDERR_FILENO, "zorvante: " + message + "\nTry 'zorvante --help' for more information.\n");
+  write_standard_error("zorvante: " + message + "\nTry 'zorvante --help' for more information.\n");
   return 2;
 }
 
 int failure(const std::string& message) {
-  say(STDERR_FILENO, "zorvante: " + message + "\n");
+  write_standard_error("zorvante: " + message + "\n");
   return 1;
 }
 
@@ -147,7 +136,7 @@ int run_import(const exchange::ExchangedFile& file, const Arguments& arguments,
   if (!input.error.empty()) return failure(input.error + ": nothing was added");
   const exchange::ImportOutcome outcome = exchange::import_records(
       file, input.text, directory, arguments.dry_run, [](std::string_view text) {
-        say(STDOUT_FILENO, text);
+        write_standard_output(text);
         return true;
       });
   if (!outcome.fault.empty()) return failure(outcome.fault);
@@ -164,11 +153,11 @@ int run_command_line(int argc, const char* const* argv, const std::filesystem::p
                      Clock& clock) {
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h") {
-    say(STDOUT_FILENO, kUsage);
+    write_standard_output(kUsage);
     return 0;
   }
   if (command == "--version") {
-    say(STDOUT_FILENO, "zorvante (ZORVAN-TELI) " ZT_VERSION "\n");
+    write_standard_output("zorvante (ZORVAN-TELI) " ZT_VERSION "\n");
     return 0;
   }
   if (command != "export" && command != "import")

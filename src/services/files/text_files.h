@@ -43,4 +43,8 @@ class TextFileOutput {
   std::string error_;
 };
 
+// Messages and reports of the command line, written whole unless the stream is closed.
+void write_standard_output(std::string_view text);
+void write_standard_error(std::string_view text);
+
 }  // namespace zt
