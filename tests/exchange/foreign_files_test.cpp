@@ -225,5 +225,27 @@ TEST(HostileFiles, ControlCharactersAreNeverEchoedToTheTerminal) {
   }
 }
 
+// The calendar reader stops at a NUL byte: a calendar with one is refused whole, never read
+// only up to it.
+TEST(HostileFiles, ACalendarWithANulByteAddsNothing) {
+  using namespace std::string_literals;
+  const std::string calendar =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:one\r\n"
+      "PRIORITY:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+  const std::string texts[] = {
+      calendar + "\0"s + calendar,
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:o\0ne\r\n"s
+      "PRIORITY:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n",
+  };
+  for (const std::string& text : texts) {
+    TempDirectory directory;
+    const Imported result = imported(kTasks, text, directory.path());
+    EXPECT_EQ(result.outcome.added, 0) << result.report;
+    EXPECT_NE(result.outcome.fault.find("has a NUL byte"), std::string::npos)
+        << result.outcome.fault;
+    EXPECT_FALSE(std::filesystem::exists(directory / "TSKFILE.DAT"));
+  }
+}
+
 }  // namespace
 }  // namespace zt::exchange
