@@ -3,6 +3,8 @@
 // exchange area.
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,12 @@ int usage_error(const std::string& message) {
 int failure(const std::string& message) {
   write_standard_error("zorvante: " + message + "\n");
   return 1;
+}
+
+// Writes `text` to standard output: 0, or 1 with the reason on standard error.
+int written(std::string_view text) {
+  if (write_standard_output(text)) return 0;
+  return failure(std::string("standard output: ") + std::strerror(errno));
 }
 
 std::optional<exchange::Format> format_named(std::string_view name, std::string_view version) {
@@ -134,12 +142,17 @@ int run_import(const exchange::ExchangedFile& file, const Arguments& arguments,
   if (arguments.operands.size() > 1) return usage_error("import reads one FILE");
   const TextFile input = read_text_file(arguments.operands[0]);
   if (!input.error.empty()) return failure(input.error + ": nothing was added");
+  int report_error = 0;  // why the report could not be written
   const exchange::ImportOutcome outcome = exchange::import_records(
-      file, input.text, directory, arguments.dry_run, [](std::string_view text) {
-        write_standard_output(text);
-        return true;
+      file, input.text, directory, arguments.dry_run, [&](std::string_view text) {
+        if (report_error == 0 && !write_standard_output(text)) report_error = errno;
+        return report_error == 0;
       });
   if (!outcome.fault.empty()) return failure(outcome.fault);
+  if (report_error != 0)
+    return failure(std::string("standard output: ") + std::strerror(report_error) +
+                   ": the report was not written whole (" + std::to_string(outcome.added) +
+                   (arguments.dry_run ? " would be added)" : " added)"));
   return outcome.refused > 0 ? 1 : 0;
 }
 
@@ -153,12 +166,10 @@ int run_command_line(int argc, const char* const* argv, const std::filesystem::p
                      Clock& clock) {
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h") {
-    write_standard_output(kUsage);
-    return 0;
+    return written(kUsage);
   }
   if (command == "--version") {
-    write_standard_output("zorvante (ZORVAN-TELI) " ZT_VERSION "\n");
-    return 0;
+    return written("zorvante (ZORVAN-TELI) " ZT_VERSION "\n");
   }
   if (command != "export" && command != "import")
     return usage_error("unknown command " + std::string(command));

@@ -12,6 +12,7 @@
 #include "exchange/csv_records.h"
 #include "exchange/expense_rows.h"
 #include "exchange/phone_vcard.h"
+#include "exchange/record_cells.h"
 #include "exchange/tasks_ical.h"
 #include "services/records/record_file.h"
 
@@ -144,9 +145,11 @@ std::string export_records(const ExchangedFile& file, Format format,
   return {};
 }
 
-ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
-                             const std::filesystem::path& directory, bool dry_run,
-                             const TextOut& report) {
+namespace {
+
+ImportOutcome import_into(const ExchangedFile& file, std::string_view text,
+                          const std::filesystem::path& directory, bool dry_run,
+                          const TextOut& report) {
   ImportOutcome outcome;
   const ReadFile read = read_candidates(file, text);
   if (!read.fault.empty()) {
@@ -245,6 +248,19 @@ ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
            std::to_string(outcome.refused) + " refused" +
            (dry_run ? " (dry run: nothing was written)" : "") + "\n";
   report(lines);
+  return outcome;
+}
+
+}  // namespace
+
+ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
+                             const std::filesystem::path& directory, bool dry_run,
+                             const TextOut& report) {
+  // The report and the fault echo the file's own texts; they reach the terminal printable.
+  ImportOutcome outcome = import_into(file, text, directory, dry_run, [&](std::string_view lines) {
+    return report(printable(lines));
+  });
+  outcome.fault = printable(outcome.fault);
   return outcome;
 }
 

@@ -40,11 +40,11 @@ Item item_for(std::string_view name, const FieldRef& field) {
   return {name, std::span<const FieldRef>(&field, 1)};
 }
 
-// The sheet being gathered from rows.
+// A sheet being gathered from rows, and the record it fills so far.
 struct Sheet {
   std::vector<std::string> key;  // the week's own cells
+  RecordBuffer::Image image;
   int first_line = 0, last_line = 0;
-  std::array<std::array<bool, EXP::kRows>, EXP::kDays> seen{};
   std::array<std::optional<std::string>, EXP::kDays> dates, weekdays;
   std::array<std::optional<std::string>, 4> labels;
   std::vector<std::string> reasons;
@@ -114,27 +114,35 @@ ReadFile read_expense_rows(std::string_view text) {
     }
 
   RecordBuffer& week = record_buffer(FileId::EXPENSE);
-  std::optional<Sheet> sheet;
-  auto finish = [&] {
-    if (!sheet) return;
+  // The rows of one week make one sheet wherever they stand in the file (a spreadsheet may have
+  // sorted them); a week kept twice has each of its amounts twice, the second for the second
+  // sheet.
+  std::vector<Sheet> sheets;
+  struct Week {
+    std::vector<std::size_t> sheets;  // in the order their first rows come
+    std::array<std::array<std::size_t, EXP::kRows>, EXP::kDays> amounts_seen{};
+  };
+  std::map<std::vector<std::string>, Week> weeks;
+  std::size_t in_work = static_cast<std::size_t>(-1);
+  auto finish = [&](Sheet& sheet) {
     Candidate& candidate = read.candidates.emplace_back();
     candidate.where =
-        sheet->first_line == sheet->last_line
-            ? "line " + std::to_string(sheet->first_line)
-            : "lines " + std::to_string(sheet->first_line) + "-" + std::to_string(sheet->last_line);
-    candidate.label = quoted(sheet->key[0] + (sheet->key[1].empty() ? "" : " " + sheet->key[1]));
-    candidate.reasons = std::move(sheet->reasons);
+        sheet.first_line == sheet.last_line
+            ? "line " + std::to_string(sheet.first_line)
+            : "lines " + std::to_string(sheet.first_line) + "-" + std::to_string(sheet.last_line);
+    candidate.label = quoted(sheet.key[0] + (sheet.key[1].empty() ? "" : " " + sheet.key[1]));
+    candidate.reasons = std::move(sheet.reasons);
     // A sheet of one row needs no line before each reason: the report names it already.
-    if (sheet->first_line == sheet->last_line) {
-      const std::string prefix = "line " + std::to_string(sheet->first_line) + ": ";
+    if (sheet.first_line == sheet.last_line) {
+      const std::string prefix = "line " + std::to_string(sheet.first_line) + ": ";
       for (std::string& reason : candidate.reasons)
         if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
     }
     if (candidate.reasons.empty()) {
+      week.restore(sheet.image);
       week.set_scaled(EXP::TOTAL, expenses::week_total_cents());
       candidate.image = week.snapshot();
     }
-    sheet.reset();
   };
 
   for (std::size_t r = 1; r < rows->size(); ++r) {
@@ -157,16 +165,31 @@ ReadFile read_expense_rows(std::string_view text) {
     for (int e = 0; e < EXP::kRows; ++e)
       if (csv::same_column_name(cell(own + kExpense), kExpenseRows[e].name)) expense = e;
 
-    if (!sheet || sheet->key != key || (day >= 0 && expense >= 0 && sheet->seen[day][expense])) {
-      finish();
-      sheet.emplace();
-      sheet->key = key;
-      sheet->first_line = row.line;
-      week.clear();
-      for (const Item& item : kExpenseSheets.items) {
-        const std::size_t i = static_cast<std::size_t>(&item - kExpenseSheets.items.data());
-        if (std::optional<std::string> reason = fill_item(kExpenseSheets, item, key[i], week))
-          sheet->reasons.push_back(std::move(*reason));
+    // The n-th row of an amount of this week goes to the week's n-th sheet; a row that names
+    // no amount to its first.
+    Week& of_week = weeks[key];
+    const std::size_t nth = day >= 0 && expense >= 0 ? of_week.amounts_seen[day][expense]++ : 0;
+    // The shared record holds the sheet in work; another sheet's record is put aside first.
+    if (nth == of_week.sheets.size()) {
+      of_week.sheets.push_back(sheets.size());
+      Sheet& added = sheets.emplace_back();
+      added.key = key;
+      added.first_line = row.line;
+    }
+    const std::size_t index = of_week.sheets[nth];
+    Sheet* sheet = &sheets[index];
+    if (index != in_work) {
+      if (in_work < sheets.size()) sheets[in_work].image = week.snapshot();
+      in_work = index;
+      if (sheet->image.bytes.empty()) {
+        week.clear();
+        for (const Item& item : kExpenseSheets.items) {
+          const std::size_t i = static_cast<std::size_t>(&item - kExpenseSheets.items.data());
+          if (std::optional<std::string> reason = fill_item(kExpenseSheets, item, key[i], week))
+            sheet->reasons.push_back(std::move(*reason));
+        }
+      } else {
+        week.restore(sheet->image);
       }
     }
     sheet->last_line = row.line;
@@ -184,8 +207,6 @@ ReadFile read_expense_rows(std::string_view text) {
       refuse("Expense must be one of " + names + ": " + quoted(cell(own + kExpense)));
       continue;
     }
-    sheet->seen[day][expense] = true;
-
     // A value that every row of a day (or of a user-named row) repeats must agree.
     auto agreed = [&](std::optional<std::string>& kept, std::string_view value, const Item& item) {
       if (value.empty()) return;
@@ -213,7 +234,8 @@ ReadFile read_expense_rows(std::string_view text) {
                       cell(own + kAmount), week))
       refuse(std::move(*reason));
   }
-  finish();
+  if (in_work < sheets.size()) sheets[in_work].image = week.snapshot();
+  for (Sheet& sheet : sheets) finish(sheet);
   return read;
 }
 

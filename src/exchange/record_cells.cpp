@@ -181,7 +181,7 @@ std::optional<std::string> to_files_text(std::string_view utf8, std::string_view
     *reason = std::string(what) + " is not UTF-8 text";
   else if (c == '\n' || c == '\r')
     *reason = std::string(what) + " has a line break";
-  else if (c < 0x20 || c == 0x7F)
+  else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
     *reason = std::string(what) + " has a control character (" + code_point_name(c) + ")";
   else
     *reason = std::string(what) + " has a character the files cannot hold: '" + utf8_of(c) + "' (" +
@@ -217,6 +217,23 @@ std::vector<std::string> fill_record(const ExchangedFile& file, const Cells& cel
       reasons.push_back(std::move(*reason));
   }
   return reasons;
+}
+
+std::string printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = text[i];
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
 }
 
 std::string quoted(std::string_view utf8) {

@@ -41,6 +41,11 @@ std::optional<std::string> fill_item(const ExchangedFile& file, const Item& item
 std::optional<std::string> to_files_text(std::string_view utf8, std::string_view what,
                                          std::string* reason);
 
+// A report's text as the terminal will show it: each control character (C0, DEL, and C1 as
+// UTF-8 writes it) becomes a question mark, so no byte of an imported file can steer the
+// terminal; line breaks and tabs stay.
+std::string printable(std::string_view text);
+
 // "Name", quoted text for a report: at most 40 characters, line breaks shown as " / ".
 std::string quoted(std::string_view utf8);
 

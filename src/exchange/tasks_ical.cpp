@@ -3,6 +3,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -161,6 +162,13 @@ void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::str
 ReadFile read_vtodos(std::string_view text) {
   ReadFile read;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // The parser reads a C string: what follows a NUL byte it would never see.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    read.fault = "line " + std::to_string(line + 1) + " has a NUL byte: the file is no text";
+    return read;
+  }
   const std::string copy(text);
   Component root(icalparser_parse_string(copy.c_str()));
   if (!root) {

@@ -37,15 +37,17 @@ void spill(const std::filesystem::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the program with `args` in `directory`, `input` on its standard input.
+// Runs the program with `args` in `directory`, `input` on its standard input; its standard
+// output goes to `output` when one is named (a device such as /dev/full).
 Ran run(const std::filesystem::path& directory, std::vector<std::string> args,
-        std::string_view input = "") {
+        std::string_view input = "", const char* output = nullptr) {
   TempDirectory streams;
   spill(streams / "in", input);
   const pid_t child = ::fork();
   if (child == 0) {
     const int in = ::open((streams / "in").c_str(), O_RDONLY);
-    const int out = ::open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = output ? ::open(output, O_WRONLY)
+                           : ::open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
@@ -101,6 +103,27 @@ TEST(CommandLine, HelpAndVersion) {
   const Ran version = run(directory.path(), {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zorvante (ZORVAN-TELI) 3.3\n");
+}
+
+// A report or a text that cannot be written to standard output is a failure, said on standard
+// error, whatever the command did.
+TEST(CommandLine, AStandardOutputThatTakesNothingIsStatusOne) {
+  TempDirectory directory;
+  spill(directory / "book.csv", "Name\nPat\n");
+  ASSERT_EQ(run(directory.path(), {"import", "phone", "book.csv"}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{{"--help"}},
+                        {{"--version"}},
+                        {{"import", "phone", "--dry-run", "book.csv"}},
+                        {{"export", "phone"}}};
+  for (const Case& c : cases) {
+    const Ran ran = run(directory.path(), c.args, "", "/dev/full");
+    EXPECT_EQ(ran.status, 1) << c.args[0];
+    EXPECT_NE(ran.err.find("standard output: No space left on device"), std::string::npos)
+        << c.args[0] << ": " << ran.err;
+  }
 }
 
 TEST(CommandLine, ThePhoneBookGoesOutAndComesBackThroughFilesAndPipes) {

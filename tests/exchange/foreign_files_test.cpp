@@ -179,5 +179,73 @@ TEST(ForeignIcal, ATaskToolsCalendar) {
   EXPECT_EQ(task.at("TSK:COMMENT2"), "and the old passport.");
 }
 
+// A file's control characters (escape sequences that would steer the terminal) never reach the
+// report or the message as they are, wherever the report echoes the file: a label, a column's
+// name, a version, a property the parser names.
+bool has_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = text[i];
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+      return true;  // a C1 control written as UTF-8
+  }
+  return false;
+}
+
+TEST(HostileFiles, ControlCharactersAreNeverEchoedToTheTerminal) {
+  struct Case {
+    const ExchangedFile* file;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {&kPhoneBook,
+       "Name,Phone,X\x1B[31mRED\r\n\"A\x1B]0;title\x07"
+       "B\",1\r\n"},
+      {&kPhoneBook,
+       "Name,Phone\r\n\"C1 \xC2\x9B"
+       "2J\",1\r\n"},
+      {&kPhoneBook, "BEGIN:VCARD\r\nVERSION:2.1\x1B[2J\r\nFN:x\r\nEND:VCARD\r\n"},
+      {&kExpenseSheets, "Day,Expense,Amount,Amount\x1B[2J\r\n1,Lunch,1\r\n"},
+      // A vertical tab is a blank around a column's name: the column is there twice.
+      {&kExpenseSheets,
+       "Day,Expense,Amount,\x0B"
+       "Amount\r\n1,Lunch,1,2\r\n"},
+      {&kTasks,
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:\x1B[2Jx\r\n"
+       "PRIORITY:1\r\nX-A\x1B[2J:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory directory;
+    const Imported result = imported(*c.file, c.text, directory.path(), true);
+    EXPECT_FALSE(has_control_character(result.report)) << result.report;
+    EXPECT_FALSE(has_control_character(result.outcome.fault)) << result.outcome.fault;
+    EXPECT_NE((result.report + result.outcome.fault).find('?'), std::string::npos)
+        << result.report << result.outcome.fault;
+  }
+}
+
+// The calendar reader stops at a NUL byte: a calendar with one is refused whole, never read
+// only up to it.
+TEST(HostileFiles, ACalendarWithANulByteAddsNothing) {
+  using namespace std::string_literals;
+  const std::string calendar =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:one\r\n"
+      "PRIORITY:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+  const std::string texts[] = {
+      calendar + "\0"s + calendar,
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:o\0ne\r\n"s
+      "PRIORITY:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n",
+  };
+  for (const std::string& text : texts) {
+    TempDirectory directory;
+    const Imported result = imported(kTasks, text, directory.path());
+    EXPECT_EQ(result.outcome.added, 0) << result.report;
+    EXPECT_NE(result.outcome.fault.find("has a NUL byte"), std::string::npos)
+        << result.outcome.fault;
+    EXPECT_FALSE(std::filesystem::exists(directory / "TSKFILE.DAT"));
+  }
+}
+
 }  // namespace
 }  // namespace zt::exchange

@@ -3,6 +3,8 @@
 // breaks between the lines of notes, empty fields and lines, and every field at its longest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/time/day_number.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/support/temp_directory.h"
@@ -216,6 +218,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"MembershipsCsv", &kMemberships, Format::kCsv, &kMembershipRecords},
                       Case{"PartnershipsCsv", &kPartnerships, Format::kCsv, &kPartnerLinks}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A spreadsheet may sort the rows of the expense sheets any way it likes: the rows of one week
+// still make one sheet, and a week kept twice still comes back twice.
+TEST(RoundTripInAnyOrder, ExpenseRowsReversedOrSortedGiveTheSameSheets) {
+  TempDirectory from;
+  write_records(from.path(), FileId::EXPENSE, kWeeks);
+  const std::string text = exported(kExpenseSheets, Format::kCsv, from.path());
+  // Rows end with CR LF; a line break inside a field is a bare LF.
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    rows.push_back(text.substr(start, end - start + 2));
+    start = end + 2;
+  }
+  const std::string header = rows.front();
+  rows.erase(rows.begin());
+  std::vector<std::string> reversed(rows.rbegin(), rows.rend());
+  std::vector<std::string> sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  for (const std::vector<std::string>* order : {&reversed, &sorted}) {
+    TempDirectory to;
+    std::string shuffled = header;
+    for (const std::string& row : *order) shuffled += row;
+    const Imported back = imported(kExpenseSheets, shuffled, to.path());
+    EXPECT_EQ(back.outcome.refused, 0) << back.report;
+    EXPECT_EQ(back.outcome.added, static_cast<int>(kWeeks.size())) << back.report;
+    EXPECT_EQ(stored_records(to.path(), FileId::EXPENSE),
+              stored_records(from.path(), FileId::EXPENSE));
+  }
+}
 
 }  // namespace
 }  // namespace zt::exchange

@@ -129,25 +129,12 @@ bool TextFileOutput::commit() {
   return true;
 }
 
-namespace {
-
-void write_whole(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-}  // namespace
-
-void write_standard_output(std::string_view text) {
-  write_whole(STDOUT_FILENO, text);
+bool write_standard_output(std::string_view text) {
+  return write_all(STDOUT_FILENO, text);
 }
 
 void write_standard_error(std::string_view text) {
-  write_whole(STDERR_FILENO, text);
+  write_all(STDERR_FILENO, text);
 }
 
 }  // namespace zt

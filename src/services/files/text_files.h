@@ -44,7 +44,8 @@ class TextFileOutput {
 };
 
 // Messages and reports of the command line, written whole unless the stream is closed.
-void write_standard_output(std::string_view text);
+// Standard output says whether it took the text (errno tells why not).
+bool write_standard_output(std::string_view text);
 void write_standard_error(std::string_view text);
 
 }  // namespace zt
