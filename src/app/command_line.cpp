@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/layouts.h"
 #include "exchange/exchange.h"
 #include "services/files/text_files.h"
 
@@ -114,6 +115,17 @@ Arguments parse(int argc, const char* const* argv, bool exporting) {
   return parsed;
 }
 
+// The record file or memo of the working directory that `path` names, if it names one: an export
+// written there would replace the records it reads.
+std::optional<std::string_view> data_file_at(const std::string& path,
+                                             const std::filesystem::path& directory) {
+  if (path == "-") return std::nullopt;
+  for (const FileLayout* layout : kLayouts)
+    for (const std::string_view name : {layout->file_name, layout->memo_file_name})
+      if (!name.empty() && is_same_file(path, (directory / name).string())) return name;
+  return std::nullopt;
+}
+
 int run_export(const exchange::ExchangedFile& file, const Arguments& arguments,
                const std::filesystem::path& directory, Clock& clock) {
   if (arguments.vcard_version != "3.0" && arguments.vcard_version != "4.0")
@@ -126,7 +138,11 @@ int run_export(const exchange::ExchangedFile& file, const Arguments& arguments,
   if (!exchange::can_write(file, *format))
     return usage_error(std::string(file.area) + " is not written as " + arguments.format);
   if (arguments.operands.size() > 1) return usage_error("export writes one FILE");
-  TextFileOutput output(arguments.operands.empty() ? "-" : arguments.operands[0]);
+  const std::string target = arguments.operands.empty() ? "-" : arguments.operands[0];
+  if (const auto data_file = data_file_at(target, directory))
+    return failure(target + ": is the data file " + std::string(*data_file) +
+                   ": nothing was written");
+  TextFileOutput output(target);
   if (!output.open()) return failure(output.error());
   const std::string fault = exchange::export_records(
       file, *format, directory, [&](std::string_view text) { return output.write(text); },

@@ -176,6 +176,28 @@ TEST(CommandLine, AFailureIsStatusOneAndLeavesTheOutputAsItWas) {
       << "no temporary file is left";
 }
 
+TEST(CommandLine, AnExportNeverReplacesADataFile) {
+  TempDirectory directory;
+  ASSERT_EQ(run(directory.path(), {"import", "phone", "-"}, "Name\nKept\n").status, 0);
+  const std::string book = slurp(directory / "PHONE.DAT");
+  std::filesystem::create_symlink(directory / "PHONE.DAT", directory / "book.link");
+  for (const std::string target : {"PHONE.DAT", "./PHONE.DAT", "book.link"}) {
+    const Ran over = run(directory.path(), {"export", "phone", target});
+    EXPECT_EQ(over.status, 1) << target;
+    EXPECT_EQ(over.err,
+              "zorvante: " + target + ": is the data file PHONE.DAT: nothing was written\n");
+  }
+  // Another file than the one read is a data file all the same.
+  const Ran other = run(directory.path(), {"export", "log", "PHONE.DAT"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "zorvante: PHONE.DAT: is the data file PHONE.DAT: nothing was written\n");
+  EXPECT_EQ(slurp(directory / "PHONE.DAT"), book);
+  const Ran again = run(directory.path(), {"export", "phone"});
+  EXPECT_EQ(again.out,
+            "Name,Phone,Label 2,Phone 2,Label 3,Phone 3,Label 4,Phone 4,Address,City,"
+            "State,Zip,Country,Note\r\nKept,,,,,,,,,,,,,\r\n");
+}
+
 TEST(CommandLine, WhileTheProgramRunsThereExportAndImportSayTheFileIsLocked) {
   e2e::TmuxSession s(std::string(ZT_PROGRAM) + "; exec sleep 600");
   std::filesystem::copy_file(ZT_HELP_FILE, s.directory() / "ZORVANTE.HLP");

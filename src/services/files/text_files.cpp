@@ -64,6 +64,12 @@ TextFile read_text_file(const std::string& path) {
   return file;
 }
 
+bool is_same_file(const std::string& path, const std::string& other) {
+  struct stat a, b;
+  return ::stat(path.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 TextFileOutput::TextFileOutput(std::string path) : path_(std::move(path)) {
   to_stdout_ = path_.empty() || path_ == "-";
 }

@@ -43,6 +43,9 @@ class TextFileOutput {
   std::string error_;
 };
 
+// Whether `path` and `other` name one file (through links too); false when either is not there.
+bool is_same_file(const std::string& path, const std::string& other);
+
 // Messages and reports of the command line, written whole unless the stream is closed.
 // Standard output says whether it took the text (errno tells why not).
 bool write_standard_output(std::string_view text);
