@@ -254,8 +254,17 @@ bool look_up(FormRun& form, const LookUp& l) {
   form.take_all();
   rec::set_text(l.key_field, rec::text(l.form_field));
   // A failed read leaves no current record, so the list opens where the typed value would be
-  // rather than at whatever record the file read last.
-  if (!rec::get_by_key(l.key)) rec::no_current(l.key.file);
+  // rather than at whatever record the file read last. The key's parts after the typed one
+  // still hold that record's values (another programme's type letter), which would open the
+  // list past the typed value's own records: they go to their lowest.
+  if (!rec::get_by_key(l.key)) {
+    bool after_typed = false;
+    for (const FieldRef& part : l.key.parts) {
+      if (after_typed) rec::set_lowest(part);
+      after_typed = after_typed || part == l.key_field;
+    }
+    rec::no_current(l.key.file);
+  }
   const std::int16_t saved = ACTION;
   ACTION = 4;
   l.browse();

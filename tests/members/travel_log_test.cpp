@@ -135,6 +135,23 @@ TEST_F(TravelLog, EscInTheProgrammeListKeepsTheTypedAirlineAndTheCursorOnIt) {
   EXPECT_EQ(ACTION, 1);
 }
 
+// The programme read last is of another type (a hotel): F2 on the typed name still opens the
+// list on that name's programme, and Enter picks it rather than the one after it.
+TEST_F(TravelLog, TheProgrammeListOpensOnTheTypedNameWhateverTypeWasReadLast) {
+  const auto airline = log_form(8, 13);
+  for (const std::string_view typed : {"Delta", "Del"}) {
+    SCOPED_TRACE(typed);
+    Scenario s;
+    add_program({.name = "Delta", .type = "A"});
+    add_program({.name = "Hilton", .type = "H"});  // the record the file read last
+    s.type("12/01/26").keys({key::kEnter});
+    s.type(typed).keys({kF2}).pause(kTypingPause);
+    s.keys({key::kEnter}).pause(kTypingPause);
+    EXPECT_FALSE(log_new_flight(s));  // the form waits in the flight number
+    EXPECT_EQ(s.text(airline.row, airline.col, 20), "Delta               ");
+  }
+}
+
 // Leaving the departure city without F2 takes nothing from the pair the mileage buffer holds;
 // F2 there followed by Esc keeps the typed city and the cursor on it.
 TEST_F(TravelLog, OnlyAPickedPairFillsTheArrivalCityAndTheMiles) {
