@@ -89,7 +89,11 @@ std::string RecordReportData::rewrite_settings() {
   if (settings.pointer() == 0) {
     // The buffer holds the settings as they are; put() needs the record made current.
     const RecordBuffer::Image held = settings.buffer().snapshot();
-    if (settings.get(SPC::kSettingsRecord) == 0) settings.buffer().restore(held);
+    const int found = settings.get(SPC::kSettingsRecord);
+    settings.buffer().restore(held);
+    // No settings record at all (the first run's form was left unsaved): there is nothing to
+    // rewrite, and nothing failed.
+    if (found == record_error::kRecordNotFound) return {};
   }
   if (settings.put() == 0) return {};
   return std::string(settings.error_text());
