@@ -189,7 +189,9 @@ TEST_F(SystemInformation, AWorkingDirectoryWithAccentsShowsItsLetters) {
     fs::current_path(before);
     const std::string shown = trimmed(info_at(console_.shown(), 9, 31, 28));
     EXPECT_TRUE(shown.ends_with(c.tail)) << shown;
-    if (shown.starts_with("...")) EXPECT_EQ(shown.size(), 28u) << shown;
+    if (shown.starts_with("...")) {
+      EXPECT_EQ(shown.size(), 28u) << shown;
+    }
   }
 }
 
