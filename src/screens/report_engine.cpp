@@ -10,6 +10,7 @@
 #include "services/printing/printer_status.h"
 #include "services/screen/message_window.h"
 #include "services/terminal/keys.h"
+#include "services/text/cp437.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
 #include "services/time/monotonic_clock.h"
@@ -17,12 +18,18 @@
 namespace zt {
 namespace {
 
+// What printing tells (the port map's lines, the names of files and spoolers, the system's
+// error texts) is UTF-8, as the system names things; the screen shows code page 437.
+std::string on_screen(std::string_view printing_text) {
+  return cp437::from_utf8(printing_text);
+}
+
 // What is wrong with the port map is told in one message, once per run for as long as the
 // map stays as it is, not at every report.
 void report_port_map_problems(Screen& screen) {
   static std::set<std::string> told;
   const std::string message = describe_port_map_problems(load_port_map());
-  if (!message.empty() && told.insert(message).second) message_window(screen, message);
+  if (!message.empty() && told.insert(message).second) message_window(screen, on_screen(message));
 }
 
 constexpr std::uint8_t kNoteColours = 0x70;  // black on light grey, as the rebuild notice
@@ -124,8 +131,9 @@ class ReportRun {
     // 4. The reset: a one-band report of a carriage return on the main report's device.
     printing_.open(spec_.names_device ? std::string_view(RPT_DEVICE) : std::string_view(), port_,
                    "");
-    screen_.show_note("Printing to " + printing_.destination_text() + "   Ctrl-Esc stops it",
-                      kNoteColours, false);
+    screen_.show_note(
+        "Printing to " + on_screen(printing_.destination_text()) + "   Ctrl-Esc stops it",
+        kNoteColours, false);
     screen_.present();
     printing_.print("\r");
     printing_.close("\r");
@@ -252,10 +260,10 @@ class ReportRun {
     const bool printed = printing_.finish();
     if (!printed) {
       screen_.clear_note();
-      message_window(screen_, "Printing failed: " + printing_.error());
+      message_window(screen_, "Printing failed: " + on_screen(printing_.error()));
       return;
     }
-    const std::string to = printing_.destination_text();
+    const std::string to = on_screen(printing_.destination_text());
     screen_.show_note(keyboard_.stopped() ? "Stopped printing to " + to : "Printed to " + to,
                       kNoteColours, true);
   }

@@ -6,6 +6,7 @@
 
 #include "data/layouts.h"
 #include "data/record_buffer.h"
+#include "screens/record_access.h"
 #include "services/records/record_file.h"
 
 namespace zt {
@@ -51,7 +52,9 @@ void RecordReportData::start(const KeyRef& key, std::span<const FieldRef> fields
 }
 
 bool RecordReportData::next() {
-  return data_file(file_).next() == 0;
+  // A read that fails other than at the end of the order (damage met part way) ends the
+  // listing there, and is noted to be told when the report has ended.
+  return rec::read_result(file_, data_file(file_).next(), record_error::kRecordNotAvailable);
 }
 
 void RecordReportData::reread(std::int32_t position) {
@@ -86,7 +89,11 @@ std::string RecordReportData::rewrite_settings() {
   if (settings.pointer() == 0) {
     // The buffer holds the settings as they are; put() needs the record made current.
     const RecordBuffer::Image held = settings.buffer().snapshot();
-    if (settings.get(SPC::kSettingsRecord) == 0) settings.buffer().restore(held);
+    const int found = settings.get(SPC::kSettingsRecord);
+    settings.buffer().restore(held);
+    // No settings record at all (the first run's form was left unsaved): there is nothing to
+    // rewrite, and nothing failed.
+    if (found == record_error::kRecordNotFound) return {};
   }
   if (settings.put() == 0) return {};
   return std::string(settings.error_text());
@@ -99,7 +106,11 @@ std::string RecordReportData::history_date() {
 ReportOutcome run_report_on_file(const ReportSpec& spec) {
   RecordReportData data(spec.key.file);
   ReportContext context{screen(), report_printing(), data};
-  return run_report(spec, context);
+  const ReportOutcome outcome = run_report(spec, context);
+  // As every list and form does: what went wrong reading the file is told, so that a listing
+  // cut short by damage never passes for the whole of it.
+  rec::tell_file_errors();
+  return outcome;
 }
 
 }  // namespace zt

@@ -51,7 +51,9 @@ void run_view(const ViewSpec& spec) {
         return;
       case key::kF1:
       case key::kShiftF1:
+        // Help does not close the view: like any other such key, the view is shown afresh.
         show_help(screen, spec.layout.help);
+        refresh(view);
         continue;
       default:
         break;

@@ -8,6 +8,7 @@
 #include "screens/view_engine.h"
 #include "services/screen/picture.h"
 #include "services/system/system_facts.h"
+#include "services/text/cp437.h"
 #include "services/time/day_number.h"
 
 namespace zt {
@@ -45,10 +46,13 @@ std::string kernel() {
   return shown.system ? shown.system->release : std::string(kNotKnown);
 }
 // A path too long for its place keeps its end, the part that tells one directory from another.
+// The system names it in UTF-8; the screen shows code page 437, one byte a letter, so it is cut
+// after the conversion and never inside a letter.
 std::string directory() {
   if (shown.directory.empty()) return std::string(kNotKnown);
-  if (shown.directory.size() <= kValueWidth) return shown.directory;
-  return "..." + shown.directory.substr(shown.directory.size() - (kValueWidth - 3));
+  const std::string letters = cp437::from_utf8(shown.directory);
+  if (letters.size() <= kValueWidth) return letters;
+  return "..." + letters.substr(letters.size() - (kValueWidth - 3));
 }
 std::string megabytes(std::uint64_t bytes) {
   const std::string text =

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/startup.h"
 #include "data/expense_layout.h"
 #include "expenses/expenses.h"
 #include "screens/record_access.h"
 #include "screens/work_variables.h"
 #include "services/records/record_file.h"
+#include "services/records/record_index_pages.h"
 #include "services/records/sqlite_fault_vfs.h"
 #include "services/terminal/keys.h"
 #include "support/file_contents.h"
@@ -107,6 +109,47 @@ TEST(ExpenseListing, EveryWeekWithItsStoredTotalInTheOrderOfTheWeekText) {
   EXPECT_EQ(read_all("LPT1.PRN"), expected("expense_listing_weeks.txt"));
   EXPECT_EQ(rec::pointer(FileId::EXPENSE), last) << "the current week put back";
   EXPECT_EQ(RPT_DEVICE, "");
+}
+
+// 3,000 weeks with a page of the week index overwritten in the middle: the listing meets the
+// damage part way. It tells so as every list does, rather than pass off the weeks printed
+// before it as the whole listing, and the next start rebuilds the file.
+TEST(ExpenseListing, DamageMetWhileListingIsToldAndTheFileRebuiltAtTheNextStart) {
+  constexpr int kWeeks = 3'000;
+  auto damaged_weeks = [](const fs::path& dir) {
+    RecordFile& exp = data_file(FileId::EXPENSE);
+    ASSERT_EQ(exp.create(dir), 0);
+    ASSERT_EQ(exp.add_all([n = 0](RecordBuffer& b) mutable {
+      b.clear();
+      const int day = n * 7919 % kWeeks;
+      b.set_text(EXP::WEEK_OF, std::to_string(1 + day % 12) + "/" + std::to_string(10 + day % 19) +
+                                   "/" + std::to_string(1000 + day));
+      return n++ < kWeeks;
+    }),
+              0);
+    exp.close();
+    const IndexPages index = index_pages(dir / "EXPENSE.DAT", EXP::WEEK_KEY);
+    ASSERT_GE(index.pages.size(), 4u);
+    const std::int64_t middle = index.pages[index.pages.size() / 2];
+    std::fstream file(dir / "EXPENSE.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((middle - 1) * index.page_size);
+    const std::string garbage(static_cast<std::size_t>(index.page_size), '\x01');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  };
+  Scenario s({.prepare = damaged_weeks});
+  InScenarioDirectory here(s);
+  EXPECT_FALSE(s.run(EXP_RPT)) << "the notice waits for its key";
+  EXPECT_TRUE(s.shows("Error: KEY FILE MUST BE REBUILT Reading EXPENSE")) << s.screen_text();
+  EXPECT_TRUE(s.shows("EXPENSE.DAT will be rebuilt at the next start")) << s.screen_text();
+  EXPECT_TRUE(read_all("LPT1.PRN").starts_with("\r\r")) << "what was read is printed";
+
+  Scenario closed({.prepare = damaged_weeks});
+  InScenarioDirectory there(closed);
+  closed.keys({key::kEsc});  // closes the notice, not the program
+  EXPECT_TRUE(closed.run(EXP_RPT));
+  close_data_files();
+  EXPECT_EQ(data_file(FileId::EXPENSE).open(closed.dir()), record_error::kRebuildKeys);
+  data_file(FileId::EXPENSE).close();
 }
 
 class ExpenseWriteErrors : public ::testing::Test {

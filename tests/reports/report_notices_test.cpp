@@ -83,6 +83,31 @@ TEST_F(ReportNotices, TheBottomRowSaysWhereTheListingGoesAndWentUntilTheNextKey)
   }
 }
 
+// The port map names its files and spoolers in UTF-8, as the system does; the screen shows
+// their accented letters as letters, on the bottom row and in the message of a failed print.
+TEST_F(ReportNotices, NamesWithAccentsShowTheirLetters) {
+  const std::string spooler = (dir.path() / "sp\xC3\xBCler.sh").string();
+  std::ofstream(spooler) << "#!/bin/sh\ncat > /dev/null\nexit 3\n";
+  std::filesystem::permissions(spooler, std::filesystem::perms(0755));
+  std::ofstream("PORTS.MAP") << "LPT1 file B\xC3\xBCro.PRN\nLPT2 spool " << spooler
+                             << "\nCOM1 dr\xC3\xBC"
+                                "cker /dev/x\n";
+  add_people(1);
+  data.port = "LPT1";
+  console.keys({key::kEnter});  // the port map's message
+  EXPECT_EQ(run(kPrinterReport), ReportOutcome::kPrinted);
+  EXPECT_TRUE(
+      console.ever_showed("unknown kind dr\xC3\xBC"
+                          "cker"));
+  screen.present();
+  EXPECT_EQ(bottom_row(), "Printed to LPT1 (B\xC3\xBCro.PRN)");
+  EXPECT_TRUE(read_all("B\xC3\xBCro.PRN").starts_with(test::kHeader));
+  data.port = "LPT2";
+  console.keys({key::kEsc});
+  run(kPrinterReport);
+  EXPECT_TRUE(console.ever_showed("Printing failed: " + spooler + " exit status 3"));
+}
+
 TEST_F(ReportNotices, AFailedPrintIsAMessageThatEscClosesWithoutEndingTheProgram) {
   make_spooler("cat > /dev/null\nexit 3\n");
   add_people(2);

@@ -97,6 +97,19 @@ TEST_F(OnFilesTest, WaitingRewritesTheSettingsRecordUnchanged) {
   EXPECT_EQ(data_file(FileId::SPECFILE).buffer().text(SPC::PRINTER), "LPT2");
 }
 
+// The first run's settings form left unsaved: there is no settings record, so no port, and
+// nothing for the prompt to rewrite. Enter asks again; no write error is told, and none of
+// the stop messages whose Esc would end the program.
+TEST_F(OnFilesTest, WaitingWithNoSettingsRecordAsksAgainAndTellsNoWriteError) {
+  data_file(FileId::SPECFILE).clear();
+  console.keys({key::kEnter, key::kEsc});  // Esc at the prompt asked again
+  EXPECT_NO_THROW(PHONE_RPT());
+  EXPECT_TRUE(console.script_done());
+  EXPECT_EQ(data_file(FileId::SPECFILE).count(), 0);
+  EXPECT_EQ(ACTION, 2) << "Esc gave up";
+  EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
+}
+
 TEST_F(OnFilesTest, SettingsFormOnTheFirstRunStoresLpt1AndTheValues) {
   console.keys({key::kEnter});  // the port choice, left as it shows
   console.type("1/15/1993");

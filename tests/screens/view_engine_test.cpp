@@ -144,6 +144,15 @@ TEST_F(CityView, F1ShowsTheHelpTopicOfTheView) {
   EXPECT_EQ(console_.beeps(), 0);
 }
 
+// Help is a key that does not close the view: what the view works out is shown afresh after it,
+// as after any other such key (the system information's date and time).
+TEST_F(CityView, AfterItsHelpTheViewIsShownAfresh) {
+  show_city(1);
+  keys({kF1, kEsc});  // Esc closes the help message
+  EXPECT_FALSE(run(CITY_VIEW));
+  EXPECT_EQ(city_views, 2);  // at open and after the help
+}
+
 // --- a clock face: a key of its own, the cursor at its prompt, a redraw as time passes ---
 
 std::string hh_mm() {

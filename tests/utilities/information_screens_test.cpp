@@ -168,6 +168,33 @@ TEST_F(SystemInformation, ALongWorkingDirectoryKeepsItsEnd) {
   EXPECT_EQ(shown, "..." + deep.string().substr(deep.string().size() - 25));
 }
 
+// The system names its directories in UTF-8; the screen shows code page 437, one cell a letter,
+// and a long name keeps its last 25 letters, never half a letter.
+TEST_F(SystemInformation, AWorkingDirectoryWithAccentsShowsItsLetters) {
+  const TempDirectory dir;
+  const struct {
+    std::string name;  // UTF-8
+    std::string tail;  // code page 437: what the screen shows of the name's end
+  } cases[] = {
+      {"Z\xC3\xBCrich", "Z\x81rich"},
+      {"reisen-nach-z\xC3\xBCrich-und-g\xC3\xA9n\xC3\xA8ve", "en-nach-z\x81rich-und-g\x82n\x8Ave"},
+  };
+  const fs::path before = fs::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const fs::path here = dir.path() / c.name;
+    fs::create_directories(here);
+    fs::current_path(here);
+    EXPECT_FALSE(run(SYSTEM_INFO));
+    fs::current_path(before);
+    const std::string shown = trimmed(info_at(console_.shown(), 9, 31, 28));
+    EXPECT_TRUE(shown.ends_with(c.tail)) << shown;
+    if (shown.starts_with("...")) {
+      EXPECT_EQ(shown.size(), 28u) << shown;
+    }
+  }
+}
+
 // The layout and colours, with the facts of the machine blanked out.
 TEST_F(SystemInformation, LooksAsDesigned) {
   using namespace std::chrono;
