@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/layouts.h"
 #include "services/records/record_file.h"
@@ -393,6 +394,66 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
     EXPECT_TRUE(fs::is_symlink(entry.path())) << entry.path() << " left beside the links";
   ASSERT_EQ(pho.open(elsewhere), 0) << "the target holds the rebuilt file";
   EXPECT_EQ(pho.count(), 301);
+}
+
+// Two copies of the program started at the same moment in a folder where a file is missing,
+// or has keys to rebuild: one makes (or rebuilds) the file and the other finds it locked,
+// never a file made again over the one the first copy already writes to. Every entry a copy
+// saved must be there afterwards.
+TEST(StartedTogether, TwoCopiesNeverMakeOrRebuildTheSameFileTwice) {
+  constexpr int kRounds = 30, kCopies = 3;
+  for (const bool rebuild : {false, true}) {
+    for (int round = 0; round < kRounds; ++round) {
+      TempDirectory folder;
+      RecordFile& pho = data_file(FileId::PHONE);
+      if (rebuild) {
+        ASSERT_EQ(pho.create(folder.path()), 0);
+        pho.close();
+        write_bytes(folder / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // keys to redo
+      }
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      pid_t children[kCopies];
+      for (int copy = 0; copy < kCopies; ++copy) {
+        children[copy] = ::fork();
+        if (children[copy] == 0) {
+          ::close(go[1]);
+          char start;
+          (void)!::read(go[0], &start, 1);
+          int opened = rebuild ? pho.open(folder.path()) : pho.create(folder.path());
+          if (opened == err::kRebuildKeys) opened = pho.rebuild_keys();
+          if (opened != 0) ::_exit(opened == err::kFileLocked ? 100 : 110 + opened % 100);
+          ::usleep(1000);  // the others try while this copy has the file
+          pho.clear();
+          pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
+          ::_exit(pho.add() == 0 ? copy : 99);
+        }
+      }
+      ::close(go[0]);
+      ::close(go[1]);  // every child starts at once
+      std::vector<int> saved;
+      for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code < kCopies || code == 100)
+            << (rebuild ? "rebuild" : "create") << " round " << round << ": exit " << code;
+        if (code < kCopies) saved.push_back(code);
+      }
+      // Copies that all found each other's lock leave the keys to the next start.
+      int opened = pho.open(folder.path());
+      if (opened == err::kRebuildKeys && saved.empty()) opened = pho.rebuild_keys();
+      ASSERT_EQ(opened, 0) << pho.error_text();
+      EXPECT_EQ(pho.count(), static_cast<std::int64_t>(saved.size())) << "round " << round;
+      for (const int copy : saved) {
+        pho.clear();
+        pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
+        EXPECT_EQ(pho.get(PHO::NAME_KEY), 0) << "round " << round << ": copy " << copy;
+      }
+      pho.close();
+    }
+  }
 }
 
 // A real full disk: a small tmpfs (root only; skipped elsewhere). The write that does not

@@ -1,6 +1,8 @@
 // Opening, creating and rebuilding the record files: the checks that tell a sound data file
 // from a foreign, damaged or locked one, empty files made through a temporary name, and the
 // key rebuild that copies the records into a fresh file.
+#include <sys/file.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -307,6 +309,29 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
 namespace {
 
+// Held while a file is made or rebuilt, from the look at what is there until the new file is
+// open and locked: a second copy of the program started at the same moment waits, then finds
+// the file made and locked, instead of making it again over the one the first copy uses (or
+// taking away the temporary file the first copy is still writing). A folder that cannot be
+// read is not locked; the file's own lock still keeps a later copy out.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Builds an empty, stamped database at `path` through a temporary name, so that a crash
 // while creating never leaves a half-made file under the real name.
 int create_empty(const std::filesystem::path& path, const std::vector<std::string>& schema,
@@ -351,6 +376,7 @@ int RecordFile::create(const std::filesystem::path& directory) {
   int e = 0;
   if (!exists(directory, &e))
     return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+  const FolderLock making(directory);
   if (exists(path_, &e)) return open(directory);
   if (broken_link(path_)) return error_ = err::kBrokenLink;
   if (layout.has_memo() && broken_link(directory / std::string(layout.memo_file_name)))
@@ -376,6 +402,7 @@ int RecordFile::rebuild_keys() {
   if (path_.empty()) return error_ = err::kFileNotOpen;
   close();
   const FileLayout& layout = this->layout();
+  const FolderLock rebuilding(real_path(path_).parent_path());
 
   Connection old_file;
   int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
