@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -316,6 +317,66 @@ TEST_F(OpenErrors, FilesOfThePreviousKeyEncodingAreRebuiltWithTheirMemo) {
   usr.buffer().set_text(USR::CITY, "zurich");
   ASSERT_EQ(usr.get(USR::CITY_KEY), 0);
   EXPECT_EQ(usr.buffer().trimmed(USR::NOTE_LINE[0]), "by the lake");
+  usr.close();
+  EXPECT_EQ(usr.open(folder_.path()), 0) << usr.error_text();
+}
+
+// A page of the memo file overwritten: the damage is found at the start (or met while running
+// and marked), and the rebuild makes the memo afresh from the notes that can still be read.
+// Every record stays; only the notes on the damaged page are blank, and the file works on.
+TEST_F(OpenErrors, DamagedMemoFileIsMadeAfreshFromTheNotesThatCanBeRead) {
+  constexpr int kRecords = 200;
+  RecordFile& usr = data_file(FileId::USR_CITY);
+  ASSERT_EQ(usr.create(folder_.path()), 0);
+  auto note_of = [](int i) { return "note " + std::to_string(i) + std::string(40, '.'); };
+  for (int i = 0; i < kRecords; ++i) {
+    usr.clear();
+    usr.buffer().set_text(USR::CITY, "City " + std::to_string(i));
+    for (int line = 0; line < 8; ++line) usr.buffer().set_text(USR::NOTE_LINE[line], note_of(i));
+    ASSERT_EQ(usr.add(), 0);
+  }
+  usr.close();
+  const fs::path memo = folder_ / "USR_CITY.MEM";
+  std::int64_t leaf = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(memo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pageno FROM dbstat WHERE name = 'memos' AND "
+                                 "pagetype = 'leaf' ORDER BY pageno",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> leaves;
+    while (sqlite3_step(stmt) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_GE(leaves.size(), 4u);
+    leaf = leaves[leaves.size() / 2];
+  }
+  write_bytes(memo, (leaf - 1) * 4096, std::string(4096, '\xAB'));
+
+  ASSERT_EQ(usr.open(folder_.path()), err::kRebuildKeys);
+  ASSERT_EQ(usr.rebuild_keys(), 0) << usr.error_text();
+  EXPECT_EQ(usr.count(), kRecords);
+  int kept = 0, blank = 0;
+  usr.set_position(USR::CITY_KEY);
+  while (usr.next() == 0) {
+    const std::string first = usr.buffer().trimmed(USR::NOTE_LINE[0]);
+    if (first.empty()) {
+      ++blank;
+    } else {
+      ++kept;
+      EXPECT_EQ(first, note_of(std::stoi(usr.buffer().trimmed(USR::CITY).substr(5))));
+    }
+  }
+  EXPECT_EQ(usr.error_code(), err::kRecordNotAvailable) << usr.error_text();
+  EXPECT_EQ(kept + blank, kRecords);
+  EXPECT_GT(blank, 0);
+  EXPECT_GT(kept, kRecords / 2);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "After");
+  EXPECT_EQ(usr.add(), 0) << usr.error_text();
   usr.close();
   EXPECT_EQ(usr.open(folder_.path()), 0) << usr.error_text();
 }

@@ -127,6 +127,95 @@ class IndexEnds {
   std::vector<std::uint8_t> page_;
 };
 
+// PRAGMA quick_check of one database of the connection found nothing wrong.
+bool quick_check_ok(sqlite3* db, std::string_view schema) {
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = "PRAGMA " + std::string(schema) + ".quick_check";
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+  const bool clean =
+      rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+  sqlite3_finalize(stmt);
+  return clean;
+}
+
+// The memo of a file whose keys are rebuilt: when it is damaged, every note that can still be
+// read is copied into a fresh memo made beside the memo's target, for the record numbers of
+// `records` (the rebuilt data file); a note on a damaged page is lost and its record keeps
+// blank notes. `fresh` is left empty when the memo is sound. The fresh memo is written
+// through a connection of its own, which no damage met by the reads can reach.
+int salvage_memo(const std::filesystem::path& memo_path, const std::filesystem::path& records,
+                 std::int32_t stamp, std::filesystem::path* fresh) {
+  fresh->clear();
+  Connection memo;
+  int rc = memo.open(memo_path, SQLITE_OPEN_READWRITE);
+  if (rc == SQLITE_OK) rc = memo.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE");
+  if (rc != SQLITE_OK) return code_for_sqlite(memo.db, rc);
+  if (quick_check_ok(memo.db, "main")) return err::kNone;
+  if (const int code = code_for_sqlite(memo.db, sqlite3_errcode(memo.db)); code == err::kFileLocked)
+    return code;
+
+  std::filesystem::path temporary = real_path(memo_path);
+  temporary += ".rebuild";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  Connection made;
+  auto fail = [&](int code) {
+    made.close();
+    std::filesystem::remove(temporary, ignored);
+    return code == err::kRebuildKeys ? err::kInvalidMemoFile : code;
+  };
+  rc = made.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK)
+    rc = made.exec(std::string("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; ") +
+                   kMemoTableSql + "; BEGIN");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
+  rc = memo.exec("ATTACH '" + file_uri(records, "ro") + "' AS records");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(memo.db, rc));
+
+  sqlite3_stmt *numbers = nullptr, *read = nullptr, *write = nullptr;
+  rc = sqlite3_prepare_v2(memo.db, "SELECT recno FROM records.records ORDER BY recno", -1, &numbers,
+                          nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(memo.db, "SELECT notes FROM main.memos WHERE recno = ?1", -1, &read,
+                            nullptr);
+  int code = code_for_sqlite(memo.db, rc);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(made.db, "INSERT INTO memos (recno, notes) VALUES (?1, ?2)", -1, &write,
+                            nullptr);
+    code = code_for_sqlite(made.db, rc);
+  }
+  int step = SQLITE_DONE;
+  while (code == err::kNone && (step = sqlite3_step(numbers)) == SQLITE_ROW) {
+    const std::int64_t recno = sqlite3_column_int64(numbers, 0);
+    sqlite3_bind_int64(read, 1, recno);
+    // A note that cannot be read is left out: its record reads as having blank notes.
+    if (sqlite3_step(read) == SQLITE_ROW) {
+      const auto* notes = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+      if (notes != nullptr) {
+        sqlite3_bind_int64(write, 1, recno);
+        sqlite3_bind_text(write, 2, notes, sqlite3_column_bytes(read, 0), SQLITE_TRANSIENT);
+        const int written = sqlite3_step(write);
+        if (written != SQLITE_DONE) code = code_for_sqlite(made.db, written);
+        sqlite3_reset(write);
+      }
+    }
+    sqlite3_reset(read);
+  }
+  if (code == err::kNone && step != SQLITE_DONE) code = code_for_sqlite(memo.db, step);
+  sqlite3_finalize(numbers);
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  memo.close();
+  if (code != err::kNone) return fail(code);
+  rc = made.exec("PRAGMA application_id = " + std::to_string(kApplicationId) +
+                 "; PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
+  made.close();
+  *fresh = temporary;
+  return err::kNone;
+}
+
 }  // namespace
 
 int RecordFile::open(const std::filesystem::path& directory) {
@@ -262,14 +351,17 @@ int RecordFile::open(const std::filesystem::path& directory) {
     if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
 
     const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
+    // A small memo is checked whole as well: a damaged page of it is made good by the rebuild,
+    // which copies the notes that can still be read into a fresh memo.
+    if (layout.has_memo()) {
+      struct stat memo_info;
+      const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+      if (::stat(memo_path.c_str(), &memo_info) == 0 &&
+          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(impl.db(), "memo"))
+        return fail(err::kRebuildKeys);
+    }
     if (file_pages <= kQuickCheckPages) {
-      sqlite3_stmt* stmt = nullptr;
-      rc = sqlite3_prepare_v2(impl.db(), "PRAGMA main.quick_check", -1, &stmt, nullptr);
-      bool clean =
-          rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-      sqlite3_finalize(stmt);
-      if (!clean) return fail(err::kRebuildKeys);
+      if (!quick_check_ok(impl.db(), "main")) return fail(err::kRebuildKeys);
     } else {
       sqlite3_file* file = nullptr;
       if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
@@ -500,6 +592,25 @@ int RecordFile::rebuild_keys() {
   rc = old_file.exec("DETACH rebuild");
   old_file.close();
   if (rc != SQLITE_OK) return fail(rc, 59);
+  // A damaged memo is made afresh before the records are put in place: a run cut short
+  // between the two leaves a sound memo beside the old file, still marked for the rebuild.
+  if (layout.has_memo()) {
+    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+    std::filesystem::path fresh_memo;
+    const int code = salvage_memo(memo_path, temporary, memo_stamp_for(id_), &fresh_memo);
+    if (code == err::kNone && !fresh_memo.empty() &&
+        ::rename(fresh_memo.c_str(), real_path(memo_path).c_str()) != 0) {
+      const int e = errno;
+      std::filesystem::remove(fresh_memo, ignored);
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code_for_errno(e, 29);
+    }
+    if (code != err::kNone) {
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code;
+    }
+    if (!fresh_memo.empty()) sync_directory(real_path(memo_path).parent_path());
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
