@@ -418,6 +418,13 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
   EXPECT_EQ(pho.create(here), err::kBrokenLink);
   EXPECT_TRUE(fs::is_symlink(here / "PHONE.DAT"));
   EXPECT_FALSE(fs::exists(elsewhere / "PHONE.DAT"));
+  // A link that leads back to itself is no more a missing file than one that leads nowhere.
+  fs::create_symlink("X_REF.DAT", here / "X_REF.DAT");
+  RecordFile& xref = data_file(FileId::X_REF);
+  EXPECT_EQ(xref.open(here), err::kBrokenLink);
+  EXPECT_EQ(xref.create(here), err::kBrokenLink);
+  EXPECT_TRUE(fs::is_symlink(here / "X_REF.DAT"));
+  fs::remove(here / "X_REF.DAT");
 
   ASSERT_EQ(usr.create(elsewhere), 0);
   usr.close();
