@@ -101,6 +101,10 @@ TEST_F(OpenErrors, FilesThatAreNotDataFilesOfThisLayout) {
          write_bytes(f / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // user_version, low byte
        },
        err::kRebuildKeys},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f / "PHONE.DAT"); },
+       err::kInvalidDataFile},
+      {"a named pipe", [](const fs::path& f) { ::mkfifo((f / "PHONE.DAT").c_str(), 0600); },
+       err::kInvalidDataFile},
   };
   for (const Case& c : cases) {
     TempDirectory folder;
@@ -128,6 +132,11 @@ TEST_F(OpenErrors, MemoFileThatIsNotOurs) {
   const Case cases[] = {
       {"text", [](const fs::path& memo) { std::ofstream(memo) << std::string(5000, 'm'); }},
       {"empty", [](const fs::path& memo) { std::ofstream{memo}; }},
+      {"a folder",
+       [](const fs::path& memo) {
+         fs::remove(memo);
+         fs::create_directory(memo);
+       }},
       {"a data file",
        [](const fs::path& memo) {
          fs::copy_file(memo.parent_path() / "USR_CITY.DAT", memo,

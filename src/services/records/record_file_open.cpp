@@ -127,6 +127,12 @@ class IndexEnds {
   std::vector<std::uint8_t> page_;
 };
 
+// Not seen to be anything but a plain file; a stat that fails is left for the open to tell.
+bool regular_file(const std::filesystem::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
 // PRAGMA quick_check of one database of the connection found nothing wrong.
 bool quick_check_ok(sqlite3* db, std::string_view schema) {
   sqlite3_stmt* stmt = nullptr;
@@ -232,6 +238,9 @@ int RecordFile::open(const std::filesystem::path& directory) {
   if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
   if (!exists(path_, &e))
     return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
+  // A folder, pipe or device under a data file's name holds no records; the disk is not at
+  // fault, as SQLite's own answer would say.
+  if (!regular_file(path_)) return fail(err::kInvalidDataFile);
   // The journal is written beside the file (beside a link's target): without a writable
   // folder there no change can be saved.
   if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
@@ -248,6 +257,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
       return fail(broken_link(memo_path) ? err::kBrokenLink
                   : e == ENOENT          ? err::kMemoNotFound
                                          : code_for_errno(e, err::kMemoNotFound));
+    if (!regular_file(memo_path)) return fail(err::kInvalidMemoFile);
     if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
       return fail(code_for_errno(errno, err::kAccessDenied));
     rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
