@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/layouts.h"
 #include "services/records/record_file.h"
@@ -99,6 +101,10 @@ TEST_F(OpenErrors, FilesThatAreNotDataFilesOfThisLayout) {
          write_bytes(f / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // user_version, low byte
        },
        err::kRebuildKeys},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f / "PHONE.DAT"); },
+       err::kInvalidDataFile},
+      {"a named pipe", [](const fs::path& f) { ::mkfifo((f / "PHONE.DAT").c_str(), 0600); },
+       err::kInvalidDataFile},
   };
   for (const Case& c : cases) {
     TempDirectory folder;
@@ -126,6 +132,11 @@ TEST_F(OpenErrors, MemoFileThatIsNotOurs) {
   const Case cases[] = {
       {"text", [](const fs::path& memo) { std::ofstream(memo) << std::string(5000, 'm'); }},
       {"empty", [](const fs::path& memo) { std::ofstream{memo}; }},
+      {"a folder",
+       [](const fs::path& memo) {
+         fs::remove(memo);
+         fs::create_directory(memo);
+       }},
       {"a data file",
        [](const fs::path& memo) {
          fs::copy_file(memo.parent_path() / "USR_CITY.DAT", memo,
@@ -319,6 +330,66 @@ TEST_F(OpenErrors, FilesOfThePreviousKeyEncodingAreRebuiltWithTheirMemo) {
   EXPECT_EQ(usr.open(folder_.path()), 0) << usr.error_text();
 }
 
+// A page of the memo file overwritten: the damage is found at the start (or met while running
+// and marked), and the rebuild makes the memo afresh from the notes that can still be read.
+// Every record stays; only the notes on the damaged page are blank, and the file works on.
+TEST_F(OpenErrors, DamagedMemoFileIsMadeAfreshFromTheNotesThatCanBeRead) {
+  constexpr int kRecords = 200;
+  RecordFile& usr = data_file(FileId::USR_CITY);
+  ASSERT_EQ(usr.create(folder_.path()), 0);
+  auto note_of = [](int i) { return "note " + std::to_string(i) + std::string(40, '.'); };
+  for (int i = 0; i < kRecords; ++i) {
+    usr.clear();
+    usr.buffer().set_text(USR::CITY, "City " + std::to_string(i));
+    for (int line = 0; line < 8; ++line) usr.buffer().set_text(USR::NOTE_LINE[line], note_of(i));
+    ASSERT_EQ(usr.add(), 0);
+  }
+  usr.close();
+  const fs::path memo = folder_ / "USR_CITY.MEM";
+  std::int64_t leaf = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(memo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pageno FROM dbstat WHERE name = 'memos' AND "
+                                 "pagetype = 'leaf' ORDER BY pageno",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> leaves;
+    while (sqlite3_step(stmt) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_GE(leaves.size(), 4u);
+    leaf = leaves[leaves.size() / 2];
+  }
+  write_bytes(memo, (leaf - 1) * 4096, std::string(4096, '\xAB'));
+
+  ASSERT_EQ(usr.open(folder_.path()), err::kRebuildKeys);
+  ASSERT_EQ(usr.rebuild_keys(), 0) << usr.error_text();
+  EXPECT_EQ(usr.count(), kRecords);
+  int kept = 0, blank = 0;
+  usr.set_position(USR::CITY_KEY);
+  while (usr.next() == 0) {
+    const std::string first = usr.buffer().trimmed(USR::NOTE_LINE[0]);
+    if (first.empty()) {
+      ++blank;
+    } else {
+      ++kept;
+      EXPECT_EQ(first, note_of(std::stoi(usr.buffer().trimmed(USR::CITY).substr(5))));
+    }
+  }
+  EXPECT_EQ(usr.error_code(), err::kRecordNotAvailable) << usr.error_text();
+  EXPECT_EQ(kept + blank, kRecords);
+  EXPECT_GT(blank, 0);
+  EXPECT_GT(kept, kRecords / 2);
+  usr.clear();
+  usr.buffer().set_text(USR::CITY, "After");
+  EXPECT_EQ(usr.add(), 0) << usr.error_text();
+  usr.close();
+  EXPECT_EQ(usr.open(folder_.path()), 0) << usr.error_text();
+}
+
 TEST_F(OpenErrors, DamageMetWhileRunningIsRebuiltAtTheNextStart) {
   make_phone_book(3000);
   const IndexPages index = index_pages(phone_path(), PHO::ZIP_KEY);
@@ -356,6 +427,13 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
   EXPECT_EQ(pho.create(here), err::kBrokenLink);
   EXPECT_TRUE(fs::is_symlink(here / "PHONE.DAT"));
   EXPECT_FALSE(fs::exists(elsewhere / "PHONE.DAT"));
+  // A link that leads back to itself is no more a missing file than one that leads nowhere.
+  fs::create_symlink("X_REF.DAT", here / "X_REF.DAT");
+  RecordFile& xref = data_file(FileId::X_REF);
+  EXPECT_EQ(xref.open(here), err::kBrokenLink);
+  EXPECT_EQ(xref.create(here), err::kBrokenLink);
+  EXPECT_TRUE(fs::is_symlink(here / "X_REF.DAT"));
+  fs::remove(here / "X_REF.DAT");
 
   ASSERT_EQ(usr.create(elsewhere), 0);
   usr.close();
@@ -393,6 +471,66 @@ TEST_F(OpenErrors, SymbolicLinksAreFollowedAndALinkToNothingIsAnError) {
     EXPECT_TRUE(fs::is_symlink(entry.path())) << entry.path() << " left beside the links";
   ASSERT_EQ(pho.open(elsewhere), 0) << "the target holds the rebuilt file";
   EXPECT_EQ(pho.count(), 301);
+}
+
+// Two copies of the program started at the same moment in a folder where a file is missing,
+// or has keys to rebuild: one makes (or rebuilds) the file and the other finds it locked,
+// never a file made again over the one the first copy already writes to. Every entry a copy
+// saved must be there afterwards.
+TEST(StartedTogether, TwoCopiesNeverMakeOrRebuildTheSameFileTwice) {
+  constexpr int kRounds = 30, kCopies = 3;
+  for (const bool rebuild : {false, true}) {
+    for (int round = 0; round < kRounds; ++round) {
+      TempDirectory folder;
+      RecordFile& pho = data_file(FileId::PHONE);
+      if (rebuild) {
+        ASSERT_EQ(pho.create(folder.path()), 0);
+        pho.close();
+        write_bytes(folder / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // keys to redo
+      }
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      pid_t children[kCopies];
+      for (int copy = 0; copy < kCopies; ++copy) {
+        children[copy] = ::fork();
+        if (children[copy] == 0) {
+          ::close(go[1]);
+          char start;
+          (void)!::read(go[0], &start, 1);
+          int opened = rebuild ? pho.open(folder.path()) : pho.create(folder.path());
+          if (opened == err::kRebuildKeys) opened = pho.rebuild_keys();
+          if (opened != 0) ::_exit(opened == err::kFileLocked ? 100 : 110 + opened % 100);
+          ::usleep(1000);  // the others try while this copy has the file
+          pho.clear();
+          pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
+          ::_exit(pho.add() == 0 ? copy : 99);
+        }
+      }
+      ::close(go[0]);
+      ::close(go[1]);  // every child starts at once
+      std::vector<int> saved;
+      for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code < kCopies || code == 100)
+            << (rebuild ? "rebuild" : "create") << " round " << round << ": exit " << code;
+        if (code < kCopies) saved.push_back(code);
+      }
+      // Copies that all found each other's lock leave the keys to the next start.
+      int opened = pho.open(folder.path());
+      if (opened == err::kRebuildKeys && saved.empty()) opened = pho.rebuild_keys();
+      ASSERT_EQ(opened, 0) << pho.error_text();
+      EXPECT_EQ(pho.count(), static_cast<std::int64_t>(saved.size())) << "round " << round;
+      for (const int copy : saved) {
+        pho.clear();
+        pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
+        EXPECT_EQ(pho.get(PHO::NAME_KEY), 0) << "round " << round << ": copy " << copy;
+      }
+      pho.close();
+    }
+  }
 }
 
 // A real full disk: a small tmpfs (root only; skipped elsewhere). The write that does not

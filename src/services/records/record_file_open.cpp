@@ -1,6 +1,8 @@
 // Opening, creating and rebuilding the record files: the checks that tell a sound data file
 // from a foreign, damaged or locked one, empty files made through a temporary name, and the
 // key rebuild that copies the records into a fresh file.
+#include <sys/file.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -125,6 +127,101 @@ class IndexEnds {
   std::vector<std::uint8_t> page_;
 };
 
+// Not seen to be anything but a plain file; a stat that fails is left for the open to tell.
+bool regular_file(const std::filesystem::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+// PRAGMA quick_check of one database of the connection found nothing wrong.
+bool quick_check_ok(sqlite3* db, std::string_view schema) {
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = "PRAGMA " + std::string(schema) + ".quick_check";
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+  const bool clean =
+      rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+  sqlite3_finalize(stmt);
+  return clean;
+}
+
+// The memo of a file whose keys are rebuilt: when it is damaged, every note that can still be
+// read is copied into a fresh memo made beside the memo's target, for the record numbers of
+// `records` (the rebuilt data file); a note on a damaged page is lost and its record keeps
+// blank notes. `fresh` is left empty when the memo is sound. The fresh memo is written
+// through a connection of its own, which no damage met by the reads can reach.
+int salvage_memo(const std::filesystem::path& memo_path, const std::filesystem::path& records,
+                 std::int32_t stamp, std::filesystem::path* fresh) {
+  fresh->clear();
+  Connection memo;
+  int rc = memo.open(memo_path, SQLITE_OPEN_READWRITE);
+  if (rc == SQLITE_OK) rc = memo.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE");
+  if (rc != SQLITE_OK) return code_for_sqlite(memo.db, rc);
+  if (quick_check_ok(memo.db, "main")) return err::kNone;
+  if (const int code = code_for_sqlite(memo.db, sqlite3_errcode(memo.db)); code == err::kFileLocked)
+    return code;
+
+  std::filesystem::path temporary = real_path(memo_path);
+  temporary += ".rebuild";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  Connection made;
+  auto fail = [&](int code) {
+    made.close();
+    std::filesystem::remove(temporary, ignored);
+    return code == err::kRebuildKeys ? err::kInvalidMemoFile : code;
+  };
+  rc = made.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK)
+    rc = made.exec(std::string("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; ") +
+                   kMemoTableSql + "; BEGIN");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
+  rc = memo.exec("ATTACH '" + file_uri(records, "ro") + "' AS records");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(memo.db, rc));
+
+  sqlite3_stmt *numbers = nullptr, *read = nullptr, *write = nullptr;
+  rc = sqlite3_prepare_v2(memo.db, "SELECT recno FROM records.records ORDER BY recno", -1, &numbers,
+                          nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(memo.db, "SELECT notes FROM main.memos WHERE recno = ?1", -1, &read,
+                            nullptr);
+  int code = code_for_sqlite(memo.db, rc);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(made.db, "INSERT INTO memos (recno, notes) VALUES (?1, ?2)", -1, &write,
+                            nullptr);
+    code = code_for_sqlite(made.db, rc);
+  }
+  int step = SQLITE_DONE;
+  while (code == err::kNone && (step = sqlite3_step(numbers)) == SQLITE_ROW) {
+    const std::int64_t recno = sqlite3_column_int64(numbers, 0);
+    sqlite3_bind_int64(read, 1, recno);
+    // A note that cannot be read is left out: its record reads as having blank notes.
+    if (sqlite3_step(read) == SQLITE_ROW) {
+      const auto* notes = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+      if (notes != nullptr) {
+        sqlite3_bind_int64(write, 1, recno);
+        sqlite3_bind_text(write, 2, notes, sqlite3_column_bytes(read, 0), SQLITE_TRANSIENT);
+        const int written = sqlite3_step(write);
+        if (written != SQLITE_DONE) code = code_for_sqlite(made.db, written);
+        sqlite3_reset(write);
+      }
+    }
+    sqlite3_reset(read);
+  }
+  if (code == err::kNone && step != SQLITE_DONE) code = code_for_sqlite(memo.db, step);
+  sqlite3_finalize(numbers);
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  memo.close();
+  if (code != err::kNone) return fail(code);
+  rc = made.exec("PRAGMA application_id = " + std::to_string(kApplicationId) +
+                 "; PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT");
+  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
+  made.close();
+  *fresh = temporary;
+  return err::kNone;
+}
+
 }  // namespace
 
 int RecordFile::open(const std::filesystem::path& directory) {
@@ -141,6 +238,9 @@ int RecordFile::open(const std::filesystem::path& directory) {
   if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
   if (!exists(path_, &e))
     return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
+  // A folder, pipe or device under a data file's name holds no records; the disk is not at
+  // fault, as SQLite's own answer would say.
+  if (!regular_file(path_)) return fail(err::kInvalidDataFile);
   // The journal is written beside the file (beside a link's target): without a writable
   // folder there no change can be saved.
   if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
@@ -157,6 +257,7 @@ int RecordFile::open(const std::filesystem::path& directory) {
       return fail(broken_link(memo_path) ? err::kBrokenLink
                   : e == ENOENT          ? err::kMemoNotFound
                                          : code_for_errno(e, err::kMemoNotFound));
+    if (!regular_file(memo_path)) return fail(err::kInvalidMemoFile);
     if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
       return fail(code_for_errno(errno, err::kAccessDenied));
     rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
@@ -260,14 +361,17 @@ int RecordFile::open(const std::filesystem::path& directory) {
     if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
 
     const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
+    // A small memo is checked whole as well: a damaged page of it is made good by the rebuild,
+    // which copies the notes that can still be read into a fresh memo.
+    if (layout.has_memo()) {
+      struct stat memo_info;
+      const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+      if (::stat(memo_path.c_str(), &memo_info) == 0 &&
+          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(impl.db(), "memo"))
+        return fail(err::kRebuildKeys);
+    }
     if (file_pages <= kQuickCheckPages) {
-      sqlite3_stmt* stmt = nullptr;
-      rc = sqlite3_prepare_v2(impl.db(), "PRAGMA main.quick_check", -1, &stmt, nullptr);
-      bool clean =
-          rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-      sqlite3_finalize(stmt);
-      if (!clean) return fail(err::kRebuildKeys);
+      if (!quick_check_ok(impl.db(), "main")) return fail(err::kRebuildKeys);
     } else {
       sqlite3_file* file = nullptr;
       if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
@@ -306,6 +410,29 @@ int RecordFile::open(const std::filesystem::path& directory) {
 }
 
 namespace {
+
+// Held while a file is made or rebuilt, from the look at what is there until the new file is
+// open and locked: a second copy of the program started at the same moment waits, then finds
+// the file made and locked, instead of making it again over the one the first copy uses (or
+// taking away the temporary file the first copy is still writing). A folder that cannot be
+// read is not locked; the file's own lock still keeps a later copy out.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Builds an empty, stamped database at `path` through a temporary name, so that a crash
 // while creating never leaves a half-made file under the real name.
@@ -351,6 +478,7 @@ int RecordFile::create(const std::filesystem::path& directory) {
   int e = 0;
   if (!exists(directory, &e))
     return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+  const FolderLock making(directory);
   if (exists(path_, &e)) return open(directory);
   if (broken_link(path_)) return error_ = err::kBrokenLink;
   if (layout.has_memo() && broken_link(directory / std::string(layout.memo_file_name)))
@@ -376,6 +504,7 @@ int RecordFile::rebuild_keys() {
   if (path_.empty()) return error_ = err::kFileNotOpen;
   close();
   const FileLayout& layout = this->layout();
+  const FolderLock rebuilding(real_path(path_).parent_path());
 
   Connection old_file;
   int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
@@ -473,6 +602,25 @@ int RecordFile::rebuild_keys() {
   rc = old_file.exec("DETACH rebuild");
   old_file.close();
   if (rc != SQLITE_OK) return fail(rc, 59);
+  // A damaged memo is made afresh before the records are put in place: a run cut short
+  // between the two leaves a sound memo beside the old file, still marked for the rebuild.
+  if (layout.has_memo()) {
+    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
+    std::filesystem::path fresh_memo;
+    const int code = salvage_memo(memo_path, temporary, memo_stamp_for(id_), &fresh_memo);
+    if (code == err::kNone && !fresh_memo.empty() &&
+        ::rename(fresh_memo.c_str(), real_path(memo_path).c_str()) != 0) {
+      const int e = errno;
+      std::filesystem::remove(fresh_memo, ignored);
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code_for_errno(e, 29);
+    }
+    if (code != err::kNone) {
+      std::filesystem::remove(temporary, ignored);
+      return error_ = code;
+    }
+    if (!fresh_memo.empty()) sync_directory(real_path(memo_path).parent_path());
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);

@@ -142,11 +142,12 @@ inline bool is_link(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
 }
 
-// A symbolic link whose target is not there. Such a name is never taken for a missing file:
-// creating one in its place would cut the link to wherever the user keeps the real file.
+// A symbolic link whose target is not there, or that leads round in a loop. Such a name is
+// never taken for a missing file: creating one in its place would cut the link to wherever
+// the user keeps the real file.
 inline bool broken_link(const std::filesystem::path& path) {
   struct stat target;
-  return is_link(path) && ::stat(path.c_str(), &target) != 0 && errno == ENOENT;
+  return is_link(path) && ::stat(path.c_str(), &target) != 0 && (errno == ENOENT || errno == ELOOP);
 }
 
 // Where an existing file really is, its links followed: journals and rebuilt files belong
