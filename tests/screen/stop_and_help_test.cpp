@@ -154,6 +154,18 @@ TEST_F(Help, ScrollingPastTheEndsBeeps) {
   EXPECT_NE(console.text().find("line two"), std::string::npos);
 }
 
+TEST_F(Help, EveryKeyThatLeavesAScreenClosesHelp) {
+  write_help("@TOPIC FORM\nline one\n");
+  for (const int closing : {kEsc, kCtrlEsc, kEnter, kCtrlEnter}) {
+    SCOPED_TRACE(closing);
+    keys({closing});
+    show_help(screen, "FORM");
+    EXPECT_EQ(screen.window_count(), 0);
+    EXPECT_EQ(console.beeps(), 0);
+    EXPECT_TRUE(console.script_done());
+  }
+}
+
 struct LookupCase {
   const char* name;
   std::string file;

@@ -146,7 +146,9 @@ void show_help(Screen& screen, std::string_view topic) {
   for (;;) {
     draw_page(screen, help.lines, top);
     const int key = screen.wait_key();
-    if (key == key::kEsc || key == key::kCtrlEsc || key == key::kEnter) break;
+    // Whatever leaves or accepts a screen closes the help over it.
+    if (key == key::kEsc || key == key::kCtrlEsc || key == key::kEnter || key == key::kCtrlEnter)
+      break;
     const int before = top;
     switch (key) {
       case key::kUp:
