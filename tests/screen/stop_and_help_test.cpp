@@ -1,6 +1,7 @@
 // The stop message keys and window, and the help viewer: topics found, the three messages,
 // scrolling, and help files that are malformed or huge.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,8 +68,10 @@ TEST_F(ScreenTest, StopMessageShowsAtMost46CharactersInQuotes) {
 class Help : public ScreenTest {
  protected:
   Help() {
+    // The process id keeps apart the runs of one test that go at the same time (one key at a
+    // time and all at once).
     dir_ = std::filesystem::temp_directory_path() /
-           ("zt_help_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("zt_help_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     set_help_file((dir_ / "ZORVANTE.HLP").string());

@@ -99,8 +99,8 @@ TEST_F(TerminalConsoleInTmux, ChordsArriveAsKeyCodes) {
     EXPECT_TRUE(session.wait_for_text(std::string("Last key: ") + chord.shown))
         << chord.what << session.screen();
   }
-  // The paste arrived as four typed characters, its line end dropped.
-  EXPECT_TRUE(session.wait_for_text("0x061 0x062 0x063 0x064")) << session.screen();
+  // The paste arrived as typed characters, its line end a blank between them.
+  EXPECT_TRUE(session.wait_for_text("0x061 0x062 0x020 0x063 0x064")) << session.screen();
 }
 
 // A paste start whose end marker never comes: once the paste has been silent for a tenth of a
