@@ -1,6 +1,7 @@
 // The stop message keys and window, and the help viewer: topics found, the three messages,
 // scrolling, and help files that are malformed or huge.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,8 +68,10 @@ TEST_F(ScreenTest, StopMessageShowsAtMost46CharactersInQuotes) {
 class Help : public ScreenTest {
  protected:
   Help() {
+    // The process id keeps apart the runs of one test that go at the same time (one key at a
+    // time and all at once).
     dir_ = std::filesystem::temp_directory_path() /
-           ("zt_help_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("zt_help_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     set_help_file((dir_ / "ZORVANTE.HLP").string());
@@ -152,6 +155,18 @@ TEST_F(Help, ScrollingPastTheEndsBeeps) {
   show_help(screen, "form");
   EXPECT_EQ(console.beeps(), 3);  // a short topic cannot scroll at all
   EXPECT_NE(console.text().find("line two"), std::string::npos);
+}
+
+TEST_F(Help, EveryKeyThatLeavesAScreenClosesHelp) {
+  write_help("@TOPIC FORM\nline one\n");
+  for (const int closing : {kEsc, kCtrlEsc, kEnter, kCtrlEnter}) {
+    SCOPED_TRACE(closing);
+    keys({closing});
+    show_help(screen, "FORM");
+    EXPECT_EQ(screen.window_count(), 0);
+    EXPECT_EQ(console.beeps(), 0);
+    EXPECT_TRUE(console.script_done());
+  }
 }
 
 struct LookupCase {

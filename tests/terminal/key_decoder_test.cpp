@@ -302,9 +302,12 @@ TEST(KeyDecoder, BracketedPasteIsTypedText) {
     Codes codes;
   };
   const PasteCase cases[] = {
-      {"line ends never act as keys",
+      {"line ends never act as keys: between lines they type one blank, at the end none",
        csi("200~") + "ab\r\ncd\n" + csi("201~") + "\r",
-       {'a', 'b', 'c', 'd', key::kEnter}},
+       {'a', 'b', ' ', 'c', 'd', key::kEnter}},
+      {"blank lines and a blank before the line end type no further blank",
+       csi("200~") + "\nab \n\n\r\ncd" + csi("201~"),
+       {'a', 'b', ' ', 'c', 'd'}},
       {"control bytes and escapes are dropped, tabs become blanks",
        csi("200~") + "a\x11\x1b\tb\x7f" + csi("201~"),
        {'a', ' ', 'b'}},
@@ -326,7 +329,7 @@ TEST(KeyDecoder, PasteEndMarkerSplitAcrossReads) {
     decoder.feed(bytes.substr(cut), 5);
     Codes out;
     for (int code; (code = decoder.next(1000)) != key::kNone;) out.push_back(code);
-    EXPECT_EQ(out, (Codes{'x', 'y', key::kEnter})) << "cut after " << cut;
+    EXPECT_EQ(out, (Codes{'x', ' ', 'y', key::kEnter})) << "cut after " << cut;
     EXPECT_FALSE(decoder.in_paste());
   }
 }
@@ -366,7 +369,7 @@ TEST(KeyDecoder, APasteEndsAtItsMarkerOrAfterATenthOfASecondWithoutBytes) {
        {'a', 'b', kEsc}},
       {"bytes within the silence still belong to the paste",
        {{0, csi("200~") + "ab"}, {90, "c\r"}, {180, "d" + csi("201~") + "\r"}},
-       {'a', 'b', 'c', 'd', kEnter}},
+       {'a', 'b', 'c', ' ', 'd', kEnter}},
       {"an end marker split by a pause shorter than the silence",
        {{0, csi("200~") + "ab\x1b["}, {80, "201~\r"}},
        {'a', 'b', kEnter}},

@@ -1,6 +1,8 @@
 // A small program on the real terminal console for the end-to-end tests: a framed window that
 // shows the code of every key it receives in hex; Ctrl-Q quits. It writes its process id to
 // demo.pid in the working directory, and the shutdown hook notes that it ran in hook.txt.
+// With --poll it works as a report does: it looks at the keyboard now and then without waiting
+// and counts its looks on the screen, reading a key only when one is seen waiting.
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,7 +26,7 @@ std::string hex(int code) {
   return buffer;
 }
 
-zt::ScreenImage render(const std::deque<int>& keys) {
+zt::ScreenImage render(const std::deque<int>& keys, long looks) {
   zt::ScreenImage image;
   for (auto& cell : image.cells) cell = {0xB0, 0x17};
   put_text(image, 0, 0, std::string(80, ' '), 0x70);
@@ -36,6 +38,7 @@ zt::ScreenImage render(const std::deque<int>& keys) {
   std::string history = "Keys:";
   for (int code : keys) history += " " + hex(code);
   put_text(image, 10, 18, history, 0x1F);
+  if (looks >= 0) put_text(image, 12, 18, "Looks: " + std::to_string(looks), 0x1F);
   put_text(image, 15, 18, "Press Ctrl-Q to quit", 0x1A);
   image.cursor_visible = true;
   image.cursor_row = 8;
@@ -45,19 +48,26 @@ zt::ScreenImage render(const std::deque<int>& keys) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool poll = argc > 1 && std::string(argv[1]) == "--poll";
   std::ofstream("demo.pid") << ::getpid() << '\n';
   zt::TerminalConsole::set_shutdown_hook(
       [] { std::ofstream("hook.txt") << "shutdown hook ran\n"; });
   zt::TerminalConsole console;
   std::deque<int> keys;
-  console.present(render(keys));
+  long looks = poll ? 0 : -1;
+  console.present(render(keys, looks));
   for (;;) {
+    if (poll && console.peek_key() == zt::key::kNone) {
+      ::usleep(20'000);
+      console.present(render(keys, ++looks));
+      continue;
+    }
     int code = console.read_key();
     if (code == zt::key::ctrl('Q')) break;
     keys.push_back(code);
     if (keys.size() > 6) keys.pop_front();
-    console.present(render(keys));
+    console.present(render(keys, looks));
   }
   return 0;
 }

@@ -17,8 +17,8 @@ using e2e::TmuxSession;
 
 // The demo under a shell that reports whether the termios settings came back unchanged.
 // The shell stays alive afterwards: tmux hides the cursor of a pane whose program has ended.
-std::string demo_command() {
-  return std::string("before=$(stty -g); ") + ZT_TERMINAL_DEMO +
+std::string demo_command(std::string_view arguments = "") {
+  return std::string("before=$(stty -g); ") + ZT_TERMINAL_DEMO + std::string(arguments) +
          "; status=$?; "
          "if [ \"$before\" = \"$(stty -g)\" ]; then echo TTY-RESTORED; else echo TTY-CHANGED; fi; "
          "echo exit=$status; exec sleep 600";
@@ -99,8 +99,8 @@ TEST_F(TerminalConsoleInTmux, ChordsArriveAsKeyCodes) {
     EXPECT_TRUE(session.wait_for_text(std::string("Last key: ") + chord.shown))
         << chord.what << session.screen();
   }
-  // The paste arrived as four typed characters, its line end dropped.
-  EXPECT_TRUE(session.wait_for_text("0x061 0x062 0x063 0x064")) << session.screen();
+  // The paste arrived as typed characters, its line end a blank between them.
+  EXPECT_TRUE(session.wait_for_text("0x061 0x062 0x020 0x063 0x064")) << session.screen();
 }
 
 // A paste start whose end marker never comes: once the paste has been silent for a tenth of a
@@ -189,6 +189,31 @@ TEST_F(TerminalConsoleInTmux, SmallTerminalShowsANoticeAndLargeOneIsCentred) {
   EXPECT_EQ(session.text(3, 1, 100), std::string(100, ' '));
   session.send_bytes("\x1b[13;5u");
   EXPECT_TRUE(session.wait_for_text("Last key: 0x118")) << session.screen();
+}
+
+// The number of looks the polling demo shows, or -1 when it shows none.
+long looks_shown(const TmuxSession& session) {
+  const std::string row = session.text(13, 19, 30);
+  if (!row.starts_with("Looks: ")) return -1;
+  return std::stol(row.substr(7));
+}
+
+TEST(TerminalConsolePolling, AKeyTypedWhileTheWindowIsTooSmallDoesNotStopThePolling) {
+  TmuxSession session(demo_command(" --poll"));
+  wait_for_demo(session);
+  session.resize(60, 20);
+  ASSERT_TRUE(session.wait_for_text("The window is too small.")) << session.screen();
+  session.send_bytes("x");  // dropped, as every key the user cannot see the effect of
+  ::usleep(200'000);
+  session.resize(80, 25);
+  ASSERT_TRUE(session.wait_for_text("Press Ctrl-Q to quit")) << session.screen();
+  const long before = looks_shown(session);
+  ASSERT_GE(before, 0) << session.screen();
+  ::usleep(300'000);
+  EXPECT_GT(looks_shown(session), before) << "the program still looks at the keyboard";
+  EXPECT_EQ(session.text(9, 19, 15), "Last key: none ") << session.screen();
+  session.send_bytes("\x11");
+  expect_given_back(session, 0);
 }
 
 TEST(TerminalConsoleLocale, AsciiStandInsOutsideAUtf8Locale) {

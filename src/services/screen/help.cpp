@@ -24,7 +24,8 @@ constexpr int kCols = 72;
 constexpr int kTextTop = 4;
 constexpr int kTextRows = 16;
 constexpr int kTextCol = 3;
-constexpr int kTextWidth = kCols - 4;
+constexpr int kTextWidth = kHelpTextWidth;
+static_assert(kTextWidth == kCols - 4, "the text fills the window inside its margins");
 constexpr std::size_t kMaxLineBytes = 400;
 constexpr std::string_view kTopicMarker = "@TOPIC";
 constexpr std::string_view kHint = "Esc to return   Up Down PgUp PgDn Home End to scroll";
@@ -145,7 +146,9 @@ void show_help(Screen& screen, std::string_view topic) {
   for (;;) {
     draw_page(screen, help.lines, top);
     const int key = screen.wait_key();
-    if (key == key::kEsc || key == key::kCtrlEsc || key == key::kEnter) break;
+    // Whatever leaves or accepts a screen closes the help over it.
+    if (key == key::kEsc || key == key::kCtrlEsc || key == key::kEnter || key == key::kCtrlEnter)
+      break;
     const int before = top;
     switch (key) {
       case key::kUp:

@@ -20,6 +20,8 @@ namespace zt {
 
 inline constexpr std::size_t kMaxHelpBytes = 1 << 20;
 inline constexpr std::size_t kMaxHelpLines = 2000;
+// The columns of text the help window shows in a line; a longer line is cut there.
+inline constexpr int kHelpTextWidth = 68;
 
 inline constexpr std::string_view kHelpFileMissing = "Help file cannot be found";
 inline constexpr std::string_view kHelpTopicMissing = "No help for this topic can be found";

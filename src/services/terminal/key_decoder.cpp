@@ -342,8 +342,15 @@ void KeyDecoder::emit(int code) {
   if (in_paste_) {
     if (paste_limit_ >= 0 && pasted_ >= paste_limit_) return;
     ++pasted_;
+    pasted_blank_last_ = code == ' ';
   }
   ready_.push_back(code);
+}
+
+void KeyDecoder::emit_paste_line_end() {
+  if (!paste_line_end_) return;
+  paste_line_end_ = false;
+  if (pasted_ > 0 && !pasted_blank_last_) emit(' ');
 }
 
 void KeyDecoder::decode(bool force) {
@@ -446,6 +453,8 @@ std::size_t KeyDecoder::decode_csi(std::size_t pos, bool force) {
       if (n == 200) {
         in_paste_ = true;
         pasted_ = 0;
+        paste_line_end_ = false;
+        pasted_blank_last_ = false;
         return used;
       }
       // modifyOtherKeys sends CSI 27 ; mods ; code ~.
@@ -586,11 +595,17 @@ std::size_t KeyDecoder::decode_paste(std::size_t pos, bool force) {
     return 1;  // other escape bytes in pasted text are dropped
   }
   // Pasted text is typed text: line ends and other control bytes never act as keys.
+  if (byte == '\r' || byte == '\n') {
+    paste_line_end_ = true;
+    return 1;
+  }
   if (byte == '\t') {
+    emit_paste_line_end();
     emit(' ');
     return 1;
   }
   if (byte < 0x20 || byte == 0x7F) return 1;
+  emit_paste_line_end();
   return decode_text(pos, force, true);
 }
 

@@ -54,11 +54,17 @@ class KeyDecoder {
   std::size_t decode_text(std::size_t pos, bool force, bool in_paste);
   std::size_t decode_paste(std::size_t pos, bool force);
   void emit(int code);
+  // Types the blank of a line end that more pasted text now follows.
+  void emit_paste_line_end();
 
   bool utf8_;
   bool in_paste_ = false;
   int paste_limit_ = -1;
   int pasted_ = 0;  // characters the current paste has typed
+  // A line end of the paste waits to be typed as one blank until more text follows it, so that
+  // pasted lines do not run together and a paste's last line end types nothing.
+  bool paste_line_end_ = false;
+  bool pasted_blank_last_ = false;  // the last character the paste typed was a blank
   std::string pending_;
   std::int64_t last_byte_ms_ = 0;
   std::deque<int> ready_;

@@ -426,9 +426,12 @@ int TerminalConsole::peek_key() {
   read_available(0);
   for (;;) {
     int code = decoder_.peek(now_ms());
-    if (code != KeyDecoder::kUnmappable) return code;
+    if (code == key::kNone) return code;
+    // What read_key() would drop is not shown as waiting either: a caller that reads the key
+    // it was shown would wait for another one.
+    if (code != KeyDecoder::kUnmappable && !too_small_) return code;
     decoder_.next(now_ms());
-    beep();
+    if (code == KeyDecoder::kUnmappable) beep();
   }
 }
 
