@@ -92,18 +92,6 @@ int build_large(const fs::path& dir) {
   return rc;
 }
 
-// Medians in microseconds: the opening, then each operation less the opening.
-std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& ops, int runs,
-                            std::int64_t* records) {
-  RecordFile& file = data_file(FileId::CITY);
-  if (file.open(dir) != 0) return {};
-  *records = file.count();
-  Headless h;
-  const std::vector<double> costs = less_opening(medians(h, CITY_AIRPORT, ops, runs, 10), ops);
-  file.close();
-  return costs;
-}
-
 }  // namespace
 
 int time_airport_list(const fs::path& base, int runs) {
@@ -125,8 +113,10 @@ int time_airport_list(const fs::path& base, int runs) {
       {"Ctrl-PgDn", [](HeadlessConsole& c) { c.keys({kCtrlPgDn}); }},
   };
   std::int64_t shipped_records = 0, large_records = 0;
-  const std::vector<double> small_costs = measure(shipped, ops, runs, &shipped_records);
-  const std::vector<double> large_costs = measure(large, ops, runs, &large_records);
+  const std::vector<double> small_costs =
+      costs_on_file(FileId::CITY, shipped, CITY_AIRPORT, ops, runs, 10, &shipped_records);
+  const std::vector<double> large_costs =
+      costs_on_file(FileId::CITY, large, CITY_AIRPORT, ops, runs, 10, &large_records);
   if (small_costs.empty() || large_costs.empty()) {
     std::fprintf(stderr, "cannot open the CITY.DAT files for the airport list\n");
     return 1;

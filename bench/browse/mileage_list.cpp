@@ -95,18 +95,6 @@ int build_large(const fs::path& dir) {
   return rc;
 }
 
-// Microseconds: the opening, then each key once.
-std::vector<double> measure(const fs::path& dir, const std::vector<Operation>& ops, int runs,
-                            std::int64_t* records) {
-  RecordFile& file = data_file(FileId::MILEAGE);
-  if (file.open(dir) != 0) return {};
-  *records = file.count();
-  Headless h;
-  const std::vector<double> costs = less_opening(medians(h, MILEAGE_TAB, ops, runs, 5), ops);
-  file.close();
-  return costs;
-}
-
 }  // namespace
 
 int time_mileage_list(const fs::path& base, int runs) {
@@ -133,8 +121,10 @@ int time_mileage_list(const fs::path& base, int runs) {
   // Every run counts the whole file as it opens: fewer runs than the other lists.
   const int mileage_runs = std::max(runs / 4, 10);
   std::int64_t shipped_records = 0, large_records = 0;
-  const std::vector<double> small_costs = measure(shipped, ops, mileage_runs, &shipped_records);
-  const std::vector<double> large_costs = measure(large, ops, mileage_runs, &large_records);
+  const std::vector<double> small_costs =
+      costs_on_file(FileId::MILEAGE, shipped, MILEAGE_TAB, ops, mileage_runs, 5, &shipped_records);
+  const std::vector<double> large_costs =
+      costs_on_file(FileId::MILEAGE, large, MILEAGE_TAB, ops, mileage_runs, 5, &large_records);
   if (small_costs.empty() || large_costs.empty()) {
     std::fprintf(stderr, "cannot open the MILEAGE.DAT files for the Mileage File\n");
     return 1;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "screens/work_variables.h"
+#include "services/records/record_file.h"
 
 namespace zt::bench {
 
@@ -44,6 +45,19 @@ std::vector<double> less_opening(const std::vector<double>& medians,
   for (std::size_t i = 0; i < ops.size(); ++i)
     costs.push_back(i == 0 ? medians[0]
                            : std::max(medians[i] - medians[0], 0.0) / std::max(ops[i].presses, 1));
+  return costs;
+}
+
+std::vector<double> costs_on_file(FileId id, const std::filesystem::path& dir, void (*procedure)(),
+                                  const std::vector<Operation>& ops, int runs, int min_warmups,
+                                  std::int64_t* records) {
+  RecordFile& file = data_file(id);
+  if (file.open(dir) != 0) return {};
+  *records = file.count();
+  Headless h;
+  const std::vector<double> costs =
+      less_opening(medians(h, procedure, ops, runs, min_warmups), ops);
+  file.close();
   return costs;
 }
 

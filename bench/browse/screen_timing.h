@@ -2,9 +2,12 @@
 // the procedure run until the script is used up, and the median of many such runs.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "data/field_ref.h"
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
@@ -42,5 +45,11 @@ std::vector<double> medians(Headless& h, void (*procedure)(), const std::vector<
 // operation less the opening, per press.
 std::vector<double> less_opening(const std::vector<double>& medians,
                                  const std::vector<Operation>& ops);
+
+// The costs of `ops` (ops[0] the opening) on the file of `id` in `dir`, with the number of its
+// records in `records`; empty when the file cannot be opened.
+std::vector<double> costs_on_file(FileId id, const std::filesystem::path& dir, void (*procedure)(),
+                                  const std::vector<Operation>& ops, int runs, int min_warmups,
+                                  std::int64_t* records);
 
 }  // namespace zt::bench
