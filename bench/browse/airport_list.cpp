@@ -16,7 +16,7 @@
 #include "data/layouts.h"
 #include "guide/guide.h"
 #include "screen_timing.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"

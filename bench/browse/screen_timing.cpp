@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 
 namespace zt::bench {

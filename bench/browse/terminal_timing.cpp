@@ -17,7 +17,7 @@
 
 #include "data/layouts.h"
 #include "phone/phone.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
 #include "services/terminal/terminal_console.h"

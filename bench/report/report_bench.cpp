@@ -29,7 +29,7 @@
 
 #include "data/layouts.h"
 #include "phone/phone_reports.h"
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
 #include "services/terminal/terminal_console.h"

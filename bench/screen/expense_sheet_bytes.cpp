@@ -13,8 +13,8 @@
 
 #include "data/expense_layout.h"
 #include "expenses/expenses.h"
-#include "screens/record_access.h"
-#include "screens/work_variables.h"
+#include "engines/record_access.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
 #include "services/terminal/ansi_writer.h"

@@ -4,7 +4,7 @@
 
 #include "app/procedures.h"
 #include "app/settings_check.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/screen/help.h"
 #include "services/screen/screen.h"
 #include "services/terminal/keys.h"

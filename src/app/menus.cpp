@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "screens/colours.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "screens/form_rules.h"
+#include "engines/form_rules.h"
 #include "services/text/cp437.h"
 #include "services/time/day_number.h"
 

@@ -9,8 +9,8 @@
 #include "data/expense_layout.h"
 #include "expenses/expenses.h"
 #include "expenses/week_totals.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 namespace {

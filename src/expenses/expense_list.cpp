@@ -2,8 +2,8 @@
 // which begin with a blank, before 10 to 12; then day, then year). It has no locator.
 #include "data/expense_layout.h"
 #include "expenses/expenses.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

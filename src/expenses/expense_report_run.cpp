@@ -1,6 +1,6 @@
 // EXP_RPT: the expense listing run on EXPENSE.DAT.
 #include "expenses/expenses.h"
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 
 namespace zt {
 

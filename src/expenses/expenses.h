@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

@@ -2,7 +2,7 @@
 #include "expenses/week_totals.h"
 
 #include "data/expense_layout.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 namespace zt::expenses {
 namespace {

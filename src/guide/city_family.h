@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
-#include "screens/screen_layout.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
+#include "engines/screen_layout.h"
 
 namespace zt::city_family {
 

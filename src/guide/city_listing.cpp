@@ -3,9 +3,9 @@
 #include <string>
 
 #include "guide/guide.h"
-#include "screens/report_records.h"
-#include "screens/screen_layout.h"
-#include "screens/work_variables.h"
+#include "engines/report_records.h"
+#include "engines/screen_layout.h"
+#include "engines/work_variables.h"
 #include "services/screen/fields.h"
 #include "services/terminal/keys.h"
 

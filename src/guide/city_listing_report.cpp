@@ -8,7 +8,7 @@
 #include "data/city_record_types.h"
 #include "data/layouts.h"
 #include "guide/guide.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 
 namespace zt {
 namespace {

@@ -3,7 +3,7 @@
 // with the record), Esc with ACTION as it was, and Ins or Del in the list beep three times.
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "screens/view_engine.h"
+#include "engines/view_engine.h"
 
 namespace zt {
 namespace {

@@ -2,7 +2,7 @@
 // user's own notes on cities, states and countries, and the printed listing of one city.
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

@@ -5,7 +5,7 @@
 #include "data/city_record_types.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "screens/view_engine.h"
+#include "engines/view_engine.h"
 
 namespace zt {
 namespace {

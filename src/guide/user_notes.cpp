@@ -4,7 +4,7 @@
 #include "data/layouts.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "master/master.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 
 namespace zt {
 namespace {

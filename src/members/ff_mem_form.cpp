@@ -3,7 +3,7 @@
 // checked, and a blank name or type is accepted.
 #include "members/members.h"
 #include "members/membership_labels.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 namespace {

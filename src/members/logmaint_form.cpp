@@ -3,9 +3,9 @@
 // new balance, and the programme is saved in one change with the flight.
 #include "members/members.h"
 #include "members/program_credit.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/message_window.h"
 #include "services/screen/stop_message.h"

@@ -3,7 +3,7 @@
 #include "data/layouts.h"
 #include "members/members.h"
 #include "members/membership_labels.h"
-#include "screens/view_engine.h"
+#include "engines/view_engine.h"
 
 namespace zt {
 namespace {

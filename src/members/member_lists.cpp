@@ -1,8 +1,8 @@
 // MEMBER_MAINT and MEMBER_INQ: the two lists of the programmes by name. Both keep FFC:TYPE in
 // their page table, so that positioning by the name key uses both of its parts.
 #include "members/members.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

@@ -1,7 +1,7 @@
 // The membership and travel-log listings of the reports menu.
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

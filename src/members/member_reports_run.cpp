@@ -1,6 +1,6 @@
 // The membership and travel-log report procedures: each runs its layout on its data file.
 #include "members/member_reports.h"
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 
 namespace zt {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "screens/colours.h"
-#include "screens/screen_layout.h"
+#include "engines/colours.h"
+#include "engines/screen_layout.h"
 
 namespace zt::membership_screen {
 

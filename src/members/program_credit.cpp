@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "members/points_credit.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 namespace zt {
 namespace {

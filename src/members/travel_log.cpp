@@ -1,8 +1,8 @@
 // TRAVLOG: the flights of the travel log by date, oldest first, without a locator.
 #include "members/members.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
-#include "screens/work_variables.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
+#include "engines/work_variables.h"
 
 namespace zt {
 namespace {

@@ -9,8 +9,8 @@
 #include "data/layouts.h"
 #include "partners/partner_types.h"
 #include "partners/partners.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

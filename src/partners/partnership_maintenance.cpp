@@ -4,9 +4,9 @@
 #include "data/layouts.h"
 #include "partners/partner_types.h"
 #include "partners/partners.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 namespace {

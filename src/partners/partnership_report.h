@@ -1,7 +1,7 @@
 // The layout of the printed partnership cross-reference, for its procedure and the tests.
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

@@ -1,7 +1,7 @@
 // FF_X_RPT: the partnership cross-reference printed from X_REF.DAT.
 #include "partners/partners.h"
 #include "partners/partnership_report.h"
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 
 namespace zt {
 

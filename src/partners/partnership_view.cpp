@@ -3,8 +3,8 @@
 // for Enter (back to the list, which then starts its page with the link) or Esc.
 #include "data/layouts.h"
 #include "partners/partners.h"
-#include "screens/colours.h"
-#include "screens/view_engine.h"
+#include "engines/colours.h"
+#include "engines/view_engine.h"
 
 namespace zt {
 namespace {

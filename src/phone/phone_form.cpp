@@ -2,8 +2,8 @@
 // row by row: the main number, the third number's label and number, then the second number's
 // label and number and the fourth's.
 #include "phone/phone.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 namespace {

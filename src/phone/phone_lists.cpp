@@ -1,8 +1,8 @@
 // PHONE_MAINT and PHONE_INQ: the two browse lists of the phone book by name. Both carry
 // PHO:TYPE in their page table so that positioning by the name key uses both of its parts.
 #include "phone/phone.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

@@ -2,7 +2,7 @@
 // and by name.
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

@@ -1,6 +1,6 @@
 // The phone book report procedures: each runs its layout on its data file.
 #include "phone/phone_reports.h"
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 
 namespace zt {
 

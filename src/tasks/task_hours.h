@@ -1,7 +1,7 @@
 // What both task forms share about hours: how they are shown and the values they may take.
 #pragma once
 
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt::task_hours {
 

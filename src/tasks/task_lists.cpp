@@ -1,8 +1,8 @@
 // TM00 and TL03: the two lists of the tasks by status. Both keep every field of the status key
 // in their page table, so that positioning uses the whole key; TL03 shows only the description.
 #include "data/tskfile_layout.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 #include "tasks/tasks.h"
 
 namespace zt {

@@ -2,7 +2,7 @@
 // waiting-on lines and notes) and waiting on (the open tasks grouped by whom they wait on).
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

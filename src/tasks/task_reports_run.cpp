@@ -1,5 +1,5 @@
 // The task report procedures: each runs its layout on TSKFILE.DAT.
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 #include "tasks/task_reports.h"
 
 namespace zt {

@@ -4,9 +4,9 @@
 // A delete asks its question on the free row below the entries, so that one Enter never
 // deletes a task unasked.
 #include "data/tskfile_layout.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 #include "tasks/task_hours.h"
 #include "tasks/tasks.h"
 

@@ -2,8 +2,8 @@
 // be filled in; the hours lie between 0 and 999.99. The first two comment lines and the first
 // four note lines move on by themselves at their 60th character, so they take running text.
 #include "data/tskfile_layout.h"
-#include "screens/colours.h"
-#include "screens/form_engine.h"
+#include "engines/colours.h"
+#include "engines/form_engine.h"
 #include "tasks/task_hours.h"
 #include "tasks/tasks.h"
 

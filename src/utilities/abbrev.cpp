@@ -4,8 +4,8 @@
 #include "utilities/abbrev.h"
 
 #include "data/city_record_types.h"
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 
 namespace zt {
 namespace {

@@ -2,8 +2,8 @@
 // computed figures and its abbreviations; the order decides which line comes first.
 #include <cmath>
 
-#include "screens/browse_engine.h"
-#include "screens/colours.h"
+#include "engines/browse_engine.h"
+#include "engines/colours.h"
 #include "utilities/distances.h"
 #include "utilities/distances_figures.h"
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "screens/colours.h"
-#include "screens/view_engine.h"
+#include "engines/colours.h"
+#include "engines/view_engine.h"
 
 namespace zt {
 namespace {

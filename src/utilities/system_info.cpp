@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "screens/colours.h"
-#include "screens/view_engine.h"
+#include "engines/colours.h"
+#include "engines/view_engine.h"
 #include "services/screen/picture.h"
 #include "services/system/system_facts.h"
 #include "services/text/cp437.h"

@@ -2,8 +2,8 @@
 #include "utilities/upd_specfile.h"
 
 #include "data/specfile_layout.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 
 namespace zt {
 namespace {

@@ -5,9 +5,9 @@
 #include <array>
 #include <utility>
 
-#include "screens/colours.h"
-#include "screens/view_engine.h"
-#include "screens/work_variables.h"
+#include "engines/colours.h"
+#include "engines/view_engine.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "services/time/day_number.h"
 #include "services/time/time_zones.h"

@@ -4,7 +4,7 @@
 
 #include "app/menu_engine.h"
 #include "app/menus.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/city_record_types.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"

@@ -7,7 +7,7 @@
 
 #include "data/expense_layout.h"
 #include "expenses/expenses.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 #include "tests/phone/phone_fixture.h"
 
 namespace zt::test {

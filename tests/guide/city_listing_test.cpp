@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "guide/guide.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "support/file_contents.h"
 #include "tests/guide/guide_records.h"

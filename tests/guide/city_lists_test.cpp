@@ -9,7 +9,7 @@
 
 #include "data/city_record_types.h"
 #include "guide/guide.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/guide/guide_records.h"
 

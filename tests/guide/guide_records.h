@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/record_buffer.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 #include "services/records/record_file.h"
 #include "services/text/cp437.h"
 #include "tests/support/scenario.h"

@@ -8,8 +8,8 @@
 
 #include "guide/guide.h"
 #include "master/master.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/master_maintenance/master_records.h"
 #include "utilities/abbrev.h"

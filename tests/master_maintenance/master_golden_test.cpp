@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "master/master.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/master_maintenance/master_records.h"
 #include "tests/support/golden.h"

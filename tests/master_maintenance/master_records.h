@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/record_buffer.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 #include "services/records/record_file.h"
 #include "tests/guide/guide_records.h"
 #include "tests/support/scenario.h"

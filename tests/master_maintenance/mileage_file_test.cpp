@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "master/master.h"
-#include "screens/form_engine.h"
-#include "screens/work_variables.h"
+#include "engines/form_engine.h"
+#include "engines/work_variables.h"
 #include "services/records/sqlite_fault_vfs.h"
 #include "services/terminal/keys.h"
 #include "tests/master_maintenance/master_records.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 namespace zt::test {
 

@@ -4,7 +4,7 @@
 
 #include "data/city_record_types.h"
 #include "members/members.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/golden.h"

@@ -4,7 +4,7 @@
 
 #include "members/members.h"
 #include "members/program_credit.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/members/member_records.h"
 #include "tests/support/scenario.h"

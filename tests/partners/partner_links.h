@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 #include "tests/members/member_records.h"
 
 namespace zt::test {

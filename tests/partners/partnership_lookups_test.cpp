@@ -14,8 +14,8 @@
 #include <iterator>
 
 #include "partners/partners.h"
-#include "screens/colours.h"
-#include "screens/work_variables.h"
+#include "engines/colours.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"

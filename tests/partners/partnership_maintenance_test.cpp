@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "partners/partners.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"

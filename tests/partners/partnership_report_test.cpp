@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "partners/partners.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "support/file_contents.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"

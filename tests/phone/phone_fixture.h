@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/help.h"
 #include "services/screen/screen.h"

@@ -2,7 +2,7 @@
 // saving, the completion pass, the delete confirmation and a failed write.
 #include "phone/phone.h"
 #include "phone_fixture.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt::test {
 

@@ -1,6 +1,6 @@
 // The report engine on a table file: band layout, the steps of a report, the reset and "+",
 // the keyboard check, putting the current record back, WAITING, selections and breaks.
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "data/layouts.h"
 #include "reports/fake_report_data.h"
 #include "reports/report_fixture.h"
-#include "screens/waiting.h"
-#include "screens/work_variables.h"
+#include "engines/waiting.h"
+#include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"

@@ -12,8 +12,8 @@
 
 #include "data/layouts.h"
 #include "reports/fake_report_data.h"
-#include "screens/report_engine.h"
-#include "screens/work_variables.h"
+#include "engines/report_engine.h"
+#include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"

@@ -10,7 +10,7 @@
 #include "members/member_reports.h"
 #include "phone/phone_reports.h"
 #include "reports/fake_report_data.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"

@@ -2,8 +2,8 @@
 // key prefix, entries of two rows without a locator, a range check, a choice, a duplicate key,
 // a computed field and a look-up through a list in select mode.
 #include "../phone/phone_fixture.h"
-#include "screens/browse_engine.h"
-#include "screens/form_engine.h"
+#include "engines/browse_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt::test {
 namespace {

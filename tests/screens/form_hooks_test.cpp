@@ -2,7 +2,7 @@
 // afresh at every pass, a step run before every wait and one run just before the write, a form
 // without a message line, the one rounding of typed amounts, and a write that fails.
 #include "../phone/phone_fixture.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt::test {
 namespace {

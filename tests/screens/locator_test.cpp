@@ -3,7 +3,7 @@
 // prefix, hidden key fields, a negative amount in the key), and the lists whose locator every
 // other key empties, also the bar's own moves.
 #include "../phone/phone_fixture.h"
-#include "screens/browse_engine.h"
+#include "engines/browse_engine.h"
 
 namespace zt::test {
 namespace {

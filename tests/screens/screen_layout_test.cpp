@@ -1,6 +1,6 @@
 // A layout's grids: frames and lines inside the window joined where they meet, in the frame's
 // colours unless they name their own, with the texts standing in the cells they make.
-#include "screens/screen_layout.h"
+#include "engines/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The view engine on small instances: a record shown whole that writes nothing and refuses
 // adding and deleting, its keys, a view with keys of its own and a view that redraws itself as
 // the clock moves; and a list whose Ins, Enter and Del go to such a view.
-#include "screens/view_engine.h"
+#include "engines/view_engine.h"
 
 #include <cctype>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <map>
 
 #include "../phone/phone_fixture.h"
-#include "screens/browse_engine.h"
+#include "engines/browse_engine.h"
 
 namespace zt::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/procedures.h"
 #include "app/startup.h"
 #include "data/layouts.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/help.h"
 #include "services/screen/stop_message.h"

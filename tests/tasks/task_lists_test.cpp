@@ -3,7 +3,7 @@
 // cleared date reopening it), and the full form's required fields, capitals and hour limits.
 #include <gtest/gtest.h>
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/keys.h"
 #include "tasks/tasks.h"
 #include "tests/support/scenario.h"

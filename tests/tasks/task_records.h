@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/tskfile_layout.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 namespace zt::test {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "reports/fake_report_data.h"
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/screen/help.h"
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"

@@ -1,11 +1,11 @@
 // The update-form loop: the first stop, the data fields with their checks, the last stop that
 // writes by ACTION, and the delete confirmation.
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
 

@@ -1,10 +1,10 @@
 // The printer-not-ready prompt: a settings form reduced to one pause at the end of its
 // sentence; completing it rewrites the settings record as it stands.
-#include "screens/waiting.h"
+#include "engines/waiting.h"
 
-#include "screens/form_engine.h"
-#include "screens/screen_layout.h"
-#include "screens/work_variables.h"
+#include "engines/form_engine.h"
+#include "engines/screen_layout.h"
+#include "engines/work_variables.h"
 #include "services/screen/help.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"

@@ -1,6 +1,6 @@
 // Lays out a band: blank lines of their lengths with their line ends, then each field written
 // over its columns, formatted to its width.
-#include "screens/report_band.h"
+#include "engines/report_band.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "data/field_ref.h"
 #include "data/record_buffer.h"
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 namespace zt {
 

@@ -1,6 +1,6 @@
 // Field values of the record buffers as the screens show and edit them, and the file errors
 // that reads and writes meet, told where the list or form is.
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 #include <algorithm>
 #include <array>

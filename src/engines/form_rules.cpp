@@ -1,13 +1,13 @@
 // A form's field rules applied to a value that was not typed: the same steps as a field's
 // store on the screen (trim, capitals, required, number pictures, ranges, choices), on any
 // record buffer.
-#include "screens/form_rules.h"
+#include "engines/form_rules.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 #include "services/text/cp437.h"
 #include "services/time/day_number.h"
 

@@ -1,7 +1,7 @@
 // Opening a screen's window, painting its fixed parts and showing its values.
-#include "screens/screen_layout.h"
+#include "engines/screen_layout.h"
 
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 
 namespace zt {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/record_buffer.h"
-#include "screens/form_engine.h"
+#include "engines/form_engine.h"
 
 namespace zt {
 

@@ -2,12 +2,12 @@
 // fill next and previous, next, previous, first and last page, find record, same page and show
 // page. Only one page of records is read at a time; a one-entry move reads one record and
 // scrolls the page area.
-#include "screens/browse_engine.h"
+#include "engines/browse_engine.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/screen/memory_table.h"
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"

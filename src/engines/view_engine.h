@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screens/screen_layout.h"
+#include "engines/screen_layout.h"
 #include "services/screen/screen.h"
 
 namespace zt {

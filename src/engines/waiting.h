@@ -2,7 +2,7 @@
 // that asks the user to switch the printer on or give up.
 #pragma once
 
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 #include "services/screen/screen.h"
 
 namespace zt {

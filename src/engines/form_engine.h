@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "screens/record_access.h"
-#include "screens/screen_layout.h"
+#include "engines/record_access.h"
+#include "engines/screen_layout.h"
 #include "services/screen/fields.h"
 #include "services/screen/picture.h"
 

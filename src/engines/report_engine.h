@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/field_ref.h"
-#include "screens/report_band.h"
+#include "engines/report_band.h"
 #include "services/printing/printing.h"
 #include "services/screen/screen.h"
 

@@ -1,8 +1,8 @@
 // The view loop: the refusal of adding and deleting, the window with its values, and the wait
 // at the pause that closes on Enter or Esc, runs the view's own keys and beeps at the others.
-#include "screens/view_engine.h"
+#include "engines/view_engine.h"
 
-#include "screens/work_variables.h"
+#include "engines/work_variables.h"
 #include "services/screen/help.h"
 #include "services/terminal/keys.h"
 

@@ -1,12 +1,12 @@
 // The steps every report takes, in order: printer check, remember the current record, reset
 // the output, position, header, details with the keyboard check, closing, footer, put back.
-#include "screens/report_engine.h"
+#include "engines/report_engine.h"
 
 #include <set>
 #include <vector>
 
-#include "screens/waiting.h"
-#include "screens/work_variables.h"
+#include "engines/waiting.h"
+#include "engines/work_variables.h"
 #include "services/printing/printer_status.h"
 #include "services/screen/message_window.h"
 #include "services/terminal/keys.h"

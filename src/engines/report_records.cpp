@@ -1,12 +1,12 @@
 // Report data over the record-file service: the report file's buffer and keyed reads, and the
 // settings record of SPECFILE.DAT.
-#include "screens/report_records.h"
+#include "engines/report_records.h"
 
 #include <cstring>
 
 #include "data/layouts.h"
 #include "data/record_buffer.h"
-#include "screens/record_access.h"
+#include "engines/record_access.h"
 #include "services/records/record_file.h"
 
 namespace zt {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "screens/form_engine.h"
-#include "screens/record_access.h"
-#include "screens/screen_layout.h"
+#include "engines/form_engine.h"
+#include "engines/record_access.h"
+#include "engines/screen_layout.h"
 
 namespace zt {
 
