@@ -165,6 +165,113 @@ TEST_F(RecordFileTest, UniqueKeyRefusesEqualPairInAnyCase) {
   EXPECT_EQ(mil.count(), 5);
 }
 
+// A batch into a file without records gets its keys once all are in: the keys work as if
+// kept record by record, a clash among the batch still adds none, and the file opens clean.
+TEST_F(RecordFileTest, ABatchIntoAnEmptyFileBuildsItsKeysAfterwards) {
+  RecordFile& mil = created(FileId::MILEAGE);
+  const char* const clashing[][2] = {{"BOS", "JFK"}, {"ORD", "LAX"}, {"bos", "jfk"}};
+  std::size_t n = 0;
+  EXPECT_EQ(mil.add_all([&](RecordBuffer& b) {
+    if (n == std::size(clashing)) return false;
+    b.clear();
+    b.set_text(MIL::FROM_ABBR, clashing[n][0]);
+    b.set_text(MIL::TO_ABBR, clashing[n++][1]);
+    return true;
+  }),
+            err::kDuplicateKey);
+  EXPECT_EQ(mil.count(), 0);
+  n = 0;
+  EXPECT_EQ(mil.add_all([&](RecordBuffer& b) {
+    if (n == 2) return false;
+    b.clear();
+    b.set_text(MIL::FROM_ABBR, clashing[1 - n][0]);
+    b.set_text(MIL::TO_ABBR, clashing[1 - n++][1]);
+    return true;
+  }),
+            0);
+  EXPECT_EQ(in_order(mil, MIL::ABBR_KEY, MIL::FROM_ABBR), (std::vector<std::string>{"BOS", "ORD"}));
+  mil.close();
+  EXPECT_EQ(mil.open(folder_.path()), 0) << "no rebuild asked for";
+  EXPECT_EQ(mil.count(), 2);
+}
+
+// A supplier that calls its batch off part-way leaves the file as it was, empty or not.
+TEST_F(RecordFileTest, ABatchCalledOffAddsNothing) {
+  RecordFile& pho = created(FileId::PHONE);
+  for (const bool empty : {true, false}) {
+    if (!empty) {
+      pho.clear();
+      pho.buffer().set_text(PHO::NAME, "Kept");
+      ASSERT_EQ(pho.add(), 0);
+    }
+    int n = 0;
+    EXPECT_EQ(pho.add_all([&](RecordBuffer& b) {
+      if (n == 3) return RecordFile::Supply::kCallOff;
+      b.clear();
+      b.set_text(PHO::NAME, "New " + std::to_string(n++));
+      return RecordFile::Supply::kRecord;
+    }),
+              err::kInterrupted);
+    EXPECT_EQ(in_order(pho, PHO::NAME_KEY, PHO::NAME),
+              empty ? std::vector<std::string>{} : std::vector<std::string>{"Kept"});
+  }
+  pho.close();
+  EXPECT_EQ(pho.open(folder_.path()), 0);
+}
+
+// The duplicate check of an import: a record like the buffer's in every field (but those left
+// out) among the records noted, never among those added after the note.
+TEST_F(RecordFileTest, FindsARecordLikeTheBufferAmongThoseNoted) {
+  RecordFile& exp = created(FileId::EXPENSE);
+  const auto week = [](RecordBuffer& b, const char* of, std::int64_t lunch, std::int64_t total) {
+    b.clear();
+    b.set_text(EXP::WEEK_OF, of);
+    b.set_scaled(EXP::LUNCH_1, lunch);
+    b.set_scaled(EXP::TOTAL, total);
+  };
+  week(exp.buffer(), " 1/07/1996", 1250, 1250);
+  ASSERT_EQ(exp.add(), 0);
+  EXPECT_EQ(exp.find_same(), err::kRecordNotFound) << "nothing noted yet";
+  const FieldRef total[] = {EXP::TOTAL};
+  ASSERT_EQ(exp.note_present_records(total), 0);
+  week(exp.buffer(), " 1/14/1996", 500, 500);
+  ASSERT_EQ(exp.add(), 0);
+  const struct {
+    const char* of;
+    std::int64_t lunch, total;
+    int expected;
+  } cases[] = {
+      {" 1/07/1996", 1250, 1250, 0},
+      {" 1/07/1996", 1250, 0, 0},  // the total is left out
+      {" 1/07/1996", 1251, 1251, err::kRecordNotFound},
+      {" 1/07/1997", 1250, 1250, err::kRecordNotFound},
+      {" 1/14/1996", 500, 500, err::kRecordNotFound},  // added after the note
+  };
+  for (const auto& c : cases) {
+    week(exp.buffer(), c.of, c.lunch, c.total);
+    const std::int32_t current = exp.pointer();
+    EXPECT_EQ(exp.find_same(), c.expected) << c.of << " " << c.lunch;
+    EXPECT_EQ(exp.buffer().scaled(EXP::LUNCH_1), c.lunch) << "the buffer stays";
+    EXPECT_EQ(exp.pointer(), current);
+  }
+}
+
+// A file made for records that then did not go in is taken away again; one with records stays.
+TEST_F(RecordFileTest, RemoveIfEmptyTakesAwayOnlyAFileWithoutRecords) {
+  RecordFile& pho = created(FileId::PHONE);
+  EXPECT_EQ(pho.remove_if_empty(), 0);
+  EXPECT_FALSE(pho.is_open());
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "PHONE.DAT"));
+  created(FileId::PHONE);
+  pho.clear();
+  pho.buffer().set_text(PHO::NAME, "Kept");
+  ASSERT_EQ(pho.add(), 0);
+  EXPECT_EQ(pho.remove_if_empty(), 0);
+  EXPECT_FALSE(pho.is_open());
+  ASSERT_EQ(pho.open(folder_.path()), 0);
+  EXPECT_EQ(pho.count(), 1);
+}
+
 // The probe a form asks before it writes: is the buffer's key value held by a record other
 // than the one being edited? It answers without moving the file or touching the buffer.
 TEST_F(RecordFileTest, ProbeForAnotherRecordWithTheKeyValue) {

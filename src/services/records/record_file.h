@@ -48,7 +48,10 @@ inline constexpr int kInvalidDataFile = 36;
 inline constexpr int kFileNotOpen = 37;
 inline constexpr int kDuplicateKey = 40;
 inline constexpr int kRebuildKeys = 46;
+inline constexpr int kCannotRemove = 53;
+inline constexpr int kKeyMismatch = 56;  // a key of another file
 inline constexpr int kInvalidMemoFile = 60;
+inline constexpr int kInterrupted = 62;  // a batch of adds given up by its supplier
 inline constexpr int kMemoNotFound = 73;
 }  // namespace record_error
 
@@ -83,6 +86,9 @@ class RecordFile {
   // open file. The file is open afterwards.
   int rebuild_keys();
   void close();
+  // Closes the file and removes it (and its memo) when it holds no record: what is left of a
+  // file made for records that then did not go in. 0 when it was removed or holds records.
+  int remove_if_empty();
   bool is_open() const;
   const std::filesystem::path& path() const { return path_; }
 
@@ -136,6 +142,12 @@ class RecordFile {
   // Adds many records in one transaction, all or none (loading master data): `fill` puts the
   // next record in the buffer and returns false when there are no more.
   int add_all(const std::function<bool(RecordBuffer&)>& fill);
+  // The same for a supplier that may find, part-way, that none of its records may go in (an
+  // import whose input fails): kCallOff rolls the batch back and gives 62. Into a file that
+  // holds no records, the keys are built once all records are in, which is far quicker than
+  // keeping them up to date record by record.
+  enum class Supply { kRecord, kEnd, kCallOff };
+  int add_all(const std::function<Supply(RecordBuffer&)>& supply);
 
   // --- one change across two files ---
   // Adds this file's record (or rewrites its current one) and rewrites `other`'s current
@@ -147,6 +159,17 @@ class RecordFile {
   // nothing was changed.
   int add_with(RecordFile& other);
   int put_with(RecordFile& other);
+
+  // --- a record like the buffer's among those there before (an import's duplicate check) ---
+  // Notes the records the file holds now, every field but `except` (a total worked out from
+  // the others): find_same() looks among these, never among records added later. Their
+  // fingerprints go into a temporary index on disk, kept until the file is closed, so that a
+  // file of any size is asked without a copy of it in memory.
+  int note_present_records(std::span<const FieldRef> except);
+  // Whether a noted record holds the buffer's value in every field but those left out, its
+  // memo too: 0 when one does, 35 when none does (also when none were noted). The buffer, the
+  // current record and the sequential position stay as they were.
+  int find_same();
 
   void clear(Fill fill = Fill::kBlanks) { buffer().clear(fill); }
   std::int64_t count();

@@ -499,6 +499,26 @@ int RecordFile::create(const std::filesystem::path& directory) {
   return open(directory);
 }
 
+int RecordFile::remove_if_empty() {
+  if (!is_open()) return error_ = err::kFileNotOpen;
+  const std::filesystem::path directory = path_.parent_path();
+  const FolderLock removing(directory);
+  const std::int64_t records = count();
+  if (error_ != err::kNone || records > 0) {
+    const int code = error_;
+    close();
+    return error_ = code;
+  }
+  // Removed while still open and locked, so that no other copy can open it in between.
+  std::error_code failed;
+  std::filesystem::remove(path_, failed);
+  if (!failed && layout().has_memo())
+    std::filesystem::remove(directory / std::string(layout().memo_file_name), failed);
+  close();
+  sync_directory(directory);
+  return error_ = failed ? err::kCannotRemove : err::kNone;
+}
+
 int RecordFile::rebuild_keys() {
   const std::filesystem::path directory = path_.parent_path();
   if (path_.empty()) return error_ = err::kFileNotOpen;

@@ -414,6 +414,11 @@ struct RecordFile::Impl {
   sqlite3_stmt* memo_put = nullptr;
   sqlite3_stmt* memo_erase = nullptr;
 
+  // The records noted for find_same(): the byte ranges compared, and the look-up of a
+  // fingerprint in the temporary index of the noted records.
+  std::vector<std::pair<std::size_t, std::size_t>> same_ranges;
+  sqlite3_stmt* same_lookup = nullptr;
+
   // The sequential position: a gap in one order, with a bound for each direction.
   struct Bound {
     bool unbounded = true;
@@ -466,7 +471,7 @@ struct RecordFile::Impl {
     prepared_part.clear();
     scan_part.clear();
     for (sqlite3_stmt** stmt :
-         {&insert, &update, &erase, &by_number, &count, &memo_put, &memo_erase}) {
+         {&insert, &update, &erase, &by_number, &count, &memo_put, &memo_erase, &same_lookup}) {
       sqlite3_finalize(*stmt);
       *stmt = nullptr;
     }

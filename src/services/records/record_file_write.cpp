@@ -366,6 +366,11 @@ int RecordFile::put_with(RecordFile& other) {
 }
 
 int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
+  return add_all(
+      [&](RecordBuffer& buffer) { return fill(buffer) ? Supply::kRecord : Supply::kEnd; });
+}
+
+int RecordFile::add_all(const std::function<Supply(RecordBuffer&)>& supply) {
   Impl& impl = *impl_;
   if (const int code = ready(); code != err::kNone) return error_ = code;
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
@@ -374,16 +379,36 @@ int RecordFile::add_all(const std::function<bool(RecordBuffer&)>& fill) {
     return error_ = code_for_sqlite(impl.db(), rc);
   const std::int32_t first = impl.next_record_number;
   std::int32_t record_number = first;
+  bool called_off = false;
   const Outcome outcome = in_transaction(impl, id_, [&] {
+    // An empty file gets its keys once the records are in: one sort per key instead of an
+    // index kept in order through every insert.
     int rc = SQLITE_OK;
-    while (rc == SQLITE_OK && fill(buffer())) {
+    const bool empty = impl.connection.value(
+                           "SELECT count(*) FROM (SELECT 1 FROM main.records "
+                           "LIMIT 1)",
+                           &rc) == 0;
+    if (rc == SQLITE_OK && empty)
+      for (const KeyRef& key : impl.layout.keys)
+        if (rc == SQLITE_OK)
+          rc = impl.connection.exec("DROP INDEX main." + sql_name(index_name(key)));
+    Supply next = Supply::kEnd;
+    while (rc == SQLITE_OK && (next = supply(buffer())) == Supply::kRecord) {
       Impl::bind_row(impl.insert, buffer(), record_number);
       rc = run(impl.insert);
       if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
       ++record_number;
     }
+    if (rc == SQLITE_OK && next == Supply::kCallOff) {
+      called_off = true;
+      return SQLITE_ABORT;
+    }
+    if (rc == SQLITE_OK && empty)
+      for (const KeyRef& key : impl.layout.keys)
+        if (rc == SQLITE_OK) rc = impl.connection.exec(index_sql(key));
     return rc;
   });
+  if (called_off) return error_ = err::kInterrupted;
   int code = outcome.code;
   if (outcome.rc != SQLITE_OK && disk_error(outcome.rc)) {
     // All or none: the last record tells which. (Opening again sets the file's own error
