@@ -155,14 +155,15 @@ int main(int argc, char** argv) {
   const double plain = best_of([&] { sqlite3_csv(book, root / "sqlite3.csv"); });
   const double export_vcard =
       best_of([&] { export_to(book, exchange::Format::kVcard4, root / "book.vcf"); });
-  const TextFile csv = read_text_file((root / "book.csv").string());
-  if (!csv.error.empty()) fail(csv.error);
 
   exchange::ImportOutcome outcome;
   const double import_csv = best_of([&] {
     remove_data(empty);
-    outcome = exchange::import_records(exchange::kPhoneBook, csv.text, empty, false,
-                                       [](std::string_view) { return true; });
+    TextFileInput csv((root / "book.csv").string());
+    if (!csv.open()) fail(csv.error());
+    outcome = exchange::import_records(
+        exchange::kPhoneBook, [&](std::string&) { return csv.read(); }, empty, {},
+        [](std::string_view) { return true; });
   });
   if (!outcome.fault.empty() || outcome.added != entries)
     fail("the import added " + std::to_string(outcome.added) + ": " + outcome.fault);

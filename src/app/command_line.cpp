@@ -3,6 +3,7 @@
 // exchange area.
 #include "app/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: zorvante                      run the screens in the working directory\n"
     "       zorvante export AREA [--format FORMAT] [--vcard-version 3.0|4.0] [FILE]\n"
-    "       zorvante import AREA [--dry-run] FILE\n"
+    "       zorvante import AREA [--dry-run] [--summary] [--priority P] FILE\n"
     "       zorvante --help | --version\n"
     "\n"
     "AREA and the formats it is written in (CSV when no --format is given):\n"
@@ -36,12 +37,15 @@ constexpr std::string_view kUsage =
     "  partners     the vendor partnerships   csv\n"
     "\n"
     "export writes the records to FILE, or to standard output when FILE is - or missing.\n"
-    "import adds the records of FILE (- for standard input): CSV for every area, vCard 3.0\n"
-    "or 4.0 for the phone book and iCalendar for the task list, told apart by their content.\n"
-    "It reports each record as added, skipped as a duplicate or refused with the reason, adds\n"
-    "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
-    "the same report and writes nothing. Both work on the data files of the working directory\n"
-    "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+    "import adds the records of FILE (- for standard input) as it reads them: CSV for every\n"
+    "area, vCard 2.1, 3.0 or 4.0 for the phone book (quoted-printable and ISO-8859-1 text\n"
+    "read) and iCalendar to-dos for the task list, with or without a VCALENDAR around them,\n"
+    "told apart by their content. It reports each record as added, skipped as a duplicate or\n"
+    "refused with the reason, adds them all in one transaction, and adds nothing when FILE\n"
+    "cannot be read to its end. --dry-run prints the same report and writes nothing;\n"
+    "--summary reports only the refused records and the totals; --priority P gives tasks\n"
+    "without a priority (none, or PRIORITY:0) the priority P. Both work on the data files of\n"
+    "the working directory and say FILE IS ALREADY LOCKED while the program runs there.\n"
     "\n"
     "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
 
@@ -73,7 +77,9 @@ std::optional<exchange::Format> format_named(std::string_view name, std::string_
 struct Arguments {
   std::string format = "csv";
   std::string vcard_version = "4.0";
-  bool format_given = false, version_given = false, dry_run = false;
+  bool format_given = false, version_given = false, dry_run = false, summary = false;
+  std::string priority;
+  bool priority_given = false;
   std::vector<std::string> operands;
   std::string error;
 };
@@ -106,6 +112,10 @@ Arguments parse(int argc, const char* const* argv, bool exporting) {
       parsed.version_given = true;
     } else if (options && !exporting && arg == "--dry-run") {
       parsed.dry_run = true;
+    } else if (options && !exporting && arg == "--summary") {
+      parsed.summary = true;
+    } else if (options && !exporting && value_of("--priority", &parsed.priority)) {
+      parsed.priority_given = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       parsed.error = "unknown option " + std::string(arg);
     } else {
@@ -115,14 +125,29 @@ Arguments parse(int argc, const char* const* argv, bool exporting) {
   return parsed;
 }
 
-// The record file or memo of the working directory that `path` names, if it names one: an export
-// written there would replace the records it reads.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The record file or memo of the working directory that `path` names, if it names one, in any
+// case of its letters, through links, whether or not the file is there yet: an export written
+// there would replace the records, or leave a file the program cannot open.
 std::optional<std::string_view> data_file_at(const std::string& path,
                                              const std::filesystem::path& directory) {
   if (path == "-") return std::nullopt;
+  const WritePlace place = write_place(path);
+  const bool in_directory =
+      is_same_file(place.folder, directory.empty() ? std::string(".") : directory.string());
   for (const FileLayout* layout : kLayouts)
     for (const std::string_view name : {layout->file_name, layout->memo_file_name})
-      if (!name.empty() && is_same_file(path, (directory / name).string())) return name;
+      if (!name.empty() && ((in_directory && same_name(place.name, name)) ||
+                            is_same_file(path, (directory / name).string())))
+        return name;
   return std::nullopt;
 }
 
@@ -156,11 +181,28 @@ int run_import(const exchange::ExchangedFile& file, const Arguments& arguments,
                const std::filesystem::path& directory) {
   if (arguments.operands.empty()) return usage_error("import needs a FILE (- for standard input)");
   if (arguments.operands.size() > 1) return usage_error("import reads one FILE");
-  const TextFile input = read_text_file(arguments.operands[0]);
-  if (!input.error.empty()) return failure(input.error + ": nothing was added");
+  exchange::ImportOptions options;
+  options.dry_run = arguments.dry_run;
+  options.summary = arguments.summary;
+  if (arguments.priority_given) {
+    if (file.file != FileId::TSKFILE) return usage_error("--priority goes with import tasks");
+    if (const std::string refused = exchange::refusal_of(file, "Priority", arguments.priority);
+        !refused.empty())
+      return usage_error("--priority " + arguments.priority + ": " + refused);
+    options.fill_in.emplace_back("Priority", arguments.priority);
+  }
+  TextFileInput input(arguments.operands[0]);
+  if (!input.open()) return failure(input.error() + ": nothing was added");
   int report_error = 0;  // why the report could not be written
   const exchange::ImportOutcome outcome = exchange::import_records(
-      file, input.text, directory, arguments.dry_run, [&](std::string_view text) {
+      file,
+      [&](std::string& fault) {
+        const std::string_view piece = input.read();
+        if (piece.empty()) fault = input.error();
+        return piece;
+      },
+      directory, options,
+      [&](std::string_view text) {
         if (report_error == 0 && !write_standard_output(text)) report_error = errno;
         return report_error == 0;
       });

@@ -35,72 +35,106 @@ void append_row(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
-std::optional<std::vector<Row>> read_all(std::string_view text, int* open_quote_line) {
-  *open_quote_line = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<Row> rows;
-  std::size_t pos = 0;
-  int line = 1;
-  while (pos < text.size()) {
-    Row& row = rows.emplace_back();
-    row.line = line;
-    std::string field;
-    bool in_quotes = false, was_quoted = false, after_quote = false;
-    int quote_line = 0;
-    auto fault = [&row](std::string_view what) {
-      if (row.fault.empty()) row.fault = what;
-    };
-    while (pos < text.size()) {
-      const char c = text[pos++];
-      if (in_quotes) {
-        if (c == '"' && pos < text.size() && text[pos] == '"') {
-          field += '"';
-          ++pos;
-        } else if (c == '"') {
-          in_quotes = false;
-          after_quote = true;
-        } else {
-          if (c == '\n') ++line;
-          field += c;
-        }
-      } else if (c == ',') {
-        row.fields.push_back(std::move(field));
-        field.clear();
-        was_quoted = after_quote = false;
-      } else if (c == '\r' || c == '\n') {
-        if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-        ++line;
-        break;
-      } else if (c == '"' && field.empty() && !was_quoted) {
-        in_quotes = was_quoted = true;
-        quote_line = line;
-      } else {
-        if (c == '"') fault("a quote inside a field that does not begin with one");
-        if (after_quote) fault("characters after a closing quote");
-        field += c;
-      }
-    }
-    if (in_quotes) {
-      *open_quote_line = quote_line;
-      return std::nullopt;
-    }
-    row.fields.push_back(std::move(field));
-  }
-  return rows;
+RowReader::RowReader(zt::exchange::InputText& input, std::size_t most_fields,
+                     std::size_t longest_field)
+    : input_(input), most_fields_(most_fields), longest_field_(longest_field) {
+  if (input_.peek(3) == "\xEF\xBB\xBF") input_.skip(3);
 }
 
-std::optional<std::vector<Row>> read_with_header(std::string_view text, std::string* fault) {
-  int open_quote = 0;
-  std::optional<std::vector<Row>> rows = read_all(text, &open_quote);
-  if (!rows) {
-    *fault = "a quote opened on line " + std::to_string(open_quote) + " is never closed";
-  } else if (rows->empty()) {
-    *fault = "the file is empty: it has no header row";
-    rows.reset();
-  } else if (!rows->front().fault.empty()) {
-    *fault = "the header row has " + rows->front().fault;
-    rows.reset();
+bool RowReader::next(Row& row) {
+  if (input_.peek_byte() < 0) return false;
+  row.line = line_;
+  row.fault.clear();
+  row.cut.clear();
+  row.more = false;
+  std::size_t count = 0;  // fields begun, kept or not
+  auto begin_field = [&]() -> std::string* {
+    ++count;
+    if (count > most_fields_) return nullptr;
+    if (row.fields.size() < count) row.fields.emplace_back();
+    std::string& field = row.fields[count - 1];
+    field.clear();
+    return &field;
+  };
+  auto fault = [&row](std::string_view what) {
+    if (row.fault.empty()) row.fault = what;
+  };
+  std::string* field = begin_field();
+  std::size_t length = 0;  // of the field, kept or not
+  bool in_quotes = false, was_quoted = false, after_quote = false;
+  int quote_line = 0;
+  auto keep = [&](char c) {
+    ++length;
+    if (!field) {
+      row.more = true;
+    } else if (field->size() < longest_field_) {
+      *field += c;
+    } else if (row.cut.empty() || row.cut.back() != count - 1) {
+      row.cut.push_back(count - 1);
+    }
+  };
+  for (int c; (c = input_.get()) >= 0;) {
+    if (in_quotes) {
+      if (c == '"' && input_.peek_byte() == '"') {
+        keep('"');
+        input_.get();
+      } else if (c == '"') {
+        in_quotes = false;
+        after_quote = true;
+      } else {
+        if (c == '\n') ++line_;
+        keep(static_cast<char>(c));
+      }
+    } else if (c == ',') {
+      field = begin_field();
+      length = 0;
+      was_quoted = after_quote = false;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && input_.peek_byte() == '\n') input_.get();
+      ++line_;
+      break;
+    } else if (c == '"' && length == 0 && !was_quoted) {
+      in_quotes = was_quoted = true;
+      quote_line = line_;
+    } else {
+      if (c == '"') fault("a quote inside a field that does not begin with one");
+      if (after_quote) fault("characters after a closing quote");
+      keep(static_cast<char>(c));
+    }
   }
+  if (in_quotes) {
+    open_quote_line_ = quote_line;
+    return false;
+  }
+  row.fields.resize(std::min(count, most_fields_));
+  return true;
+}
+
+std::string stop_fault(const RowReader& reader) {
+  if (reader.open_quote_line() == 0) return {};
+  return "a quote opened on line " + std::to_string(reader.open_quote_line()) + " is never closed";
+}
+
+bool read_header(RowReader& reader, Row& header, std::string* fault) {
+  if (!reader.next(header)) {
+    *fault = reader.open_quote_line() > 0 ? stop_fault(reader)
+                                          : "the file is empty: it has no header row";
+    return false;
+  }
+  if (!header.fault.empty()) {
+    *fault = "the header row has " + header.fault;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<Row>> read_all(std::string_view text, int* open_quote_line) {
+  zt::exchange::InputText input(zt::exchange::text_in(text));
+  RowReader reader(input);
+  std::vector<Row> rows;
+  for (Row row; reader.next(row);) rows.push_back(row);
+  *open_quote_line = reader.open_quote_line();
+  if (*open_quote_line > 0) return std::nullopt;
   return rows;
 }
 

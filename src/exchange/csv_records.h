@@ -3,21 +3,18 @@
 // does not keep noted and ignored. The expense sheets have their own rows (expense_rows.h).
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "exchange/exchanged_files.h"
-#include "exchange/import_candidates.h"
-#include "exchange/record_cells.h"
+#include "exchange/record_reader.h"
 
 namespace zt::exchange {
 
 void append_csv_header(const ExchangedFile& file, std::string& out);
 void append_csv_record(const ExchangedFile& file, const RecordBuffer& record, std::string& out);
 
-ReadFile read_csv_records(const ExchangedFile& file, std::string_view text);
-
-// The report's name of a record: the values of its first label items, quoted.
-std::string label_of(const ExchangedFile& file, const Cells& cells);
+std::unique_ptr<RecordReader> csv_reader(const ExchangedFile& file, InputText& input,
+                                         const ImportOptions& options);
 
 }  // namespace zt::exchange

@@ -1,11 +1,10 @@
 // Export and import of whole files: the data file opened through the record-file service, the
 // records read in key order into the format's writer, or the candidates of the format's reader
-// sorted into added, duplicate and refused and added in one transaction.
+// sorted into added, duplicate and refused as they come and added in one transaction.
 #include "exchange/exchange.h"
 
 #include <cctype>
 #include <cstdio>
-#include <unordered_set>
 #include <vector>
 
 #include "data/layouts.h"
@@ -13,7 +12,9 @@
 #include "exchange/expense_rows.h"
 #include "exchange/phone_vcard.h"
 #include "exchange/record_cells.h"
+#include "exchange/record_reader.h"
 #include "exchange/tasks_ical.h"
+#include "services/files/text_files.h"
 #include "services/records/record_file.h"
 
 namespace zt::exchange {
@@ -29,11 +30,11 @@ std::string file_fault(const RecordFile& file, int code) {
   return fault;
 }
 
-// A record as the duplicate check compares it: every byte but a total the form works out.
-std::string identity_of(const RecordBuffer& record) {
-  std::string bytes(reinterpret_cast<const char*>(record.bytes().data()), record.bytes().size());
-  if (record.layout().id == FileId::EXPENSE) bytes.erase(EXP::TOTAL.offset, EXP::TOTAL.width);
-  return bytes;
+// What the duplicate check leaves out: a total the form works out from the other fields.
+std::span<const FieldRef> worked_out(FileId file) {
+  static constexpr FieldRef kExpenseTotal[] = {EXP::TOTAL};
+  if (file == FileId::EXPENSE) return kExpenseTotal;
+  return {};
 }
 
 std::string uid_base_of(const std::filesystem::path& directory) {
@@ -45,29 +46,6 @@ std::string uid_base_of(const std::filesystem::path& directory) {
   char text[32];
   std::snprintf(text, sizeof text, "%016llx@zorvante", static_cast<unsigned long long>(hash));
   return text;
-}
-
-bool starts_with_word(std::string_view text, std::string_view word) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
-  return true;
-}
-
-ReadFile read_candidates(const ExchangedFile& file, std::string_view text) {
-  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-    ReadFile read;
-    read.fault = "the file is UTF-16 text: save it as UTF-8";
-    return read;
-  }
-  if (file.file == FileId::PHONE && starts_with_word(text, "BEGIN:VCARD")) return read_vcards(text);
-  if (file.file == FileId::TSKFILE && starts_with_word(text, "BEGIN:VCALENDAR"))
-    return read_vtodos(text);
-  if (file.file == FileId::EXPENSE) return read_expense_rows(text);
-  return read_csv_records(file, text);
 }
 
 }  // namespace
@@ -147,119 +125,183 @@ std::string export_records(const ExchangedFile& file, Format format,
 
 namespace {
 
-ImportOutcome import_into(const ExchangedFile& file, std::string_view text,
-                          const std::filesystem::path& directory, bool dry_run,
+// The report of an import: a line for each record as it is decided, kept aside until the
+// records are in (a line says "added" only once they are), then the notes and the counts.
+class ImportReport {
+ public:
+  ImportReport(const ImportOptions& options) : options_(options) {}
+
+  bool added(const Candidate& candidate) {
+    return options_.summary ||
+           tell(candidate.where + ": " + (options_.dry_run ? "would be added " : "added ") +
+                candidate.label);
+  }
+  bool duplicate(const Candidate& candidate) {
+    return options_.summary || tell(candidate.where + ": skipped as duplicate " + candidate.label);
+  }
+  bool refused(const Candidate& candidate) {
+    std::string line = candidate.where + ": refused " + candidate.label + ": ";
+    for (std::size_t r = 0; r < candidate.reasons.size(); ++r)
+      line += (r > 0 ? "; " : "") + candidate.reasons[r];
+    return tell(line);
+  }
+  const std::string& fault() const { return lines_.error(); }
+
+  // The whole report: false when `out` refused it or the kept lines could not be read back.
+  bool give(const std::string& file_name, const std::vector<std::string>& notes,
+            const ImportOutcome& outcome, const TextOut& out) {
+    std::string head;
+    for (const std::string& note : notes) head += "note: " + note + "\n";
+    if (!head.empty() && !out(printable(head))) return false;
+    if (!lines_.give_back(out)) return false;
+    const bool dry_run = options_.dry_run;
+    return out(printable(file_name + ": " + std::to_string(outcome.read) + " read, " +
+                         std::to_string(outcome.added) +
+                         (dry_run ? " would be added, " : " added, ") +
+                         std::to_string(outcome.duplicates) + " skipped as duplicates, " +
+                         std::to_string(outcome.refused) + " refused" +
+                         (dry_run ? " (dry run: nothing was written)" : "") + "\n"));
+  }
+
+ private:
+  // The report echoes the file's own texts: they reach the terminal printable.
+  bool tell(const std::string& line) { return lines_.append(printable(line + "\n")); }
+
+  const ImportOptions& options_;
+  TextSpool lines_;
+};
+
+ImportOutcome import_into(const ExchangedFile& file, const TextIn& in,
+                          const std::filesystem::path& directory, const ImportOptions& options,
                           const TextOut& report) {
   ImportOutcome outcome;
-  const ReadFile read = read_candidates(file, text);
-  if (!read.fault.empty()) {
-    outcome.fault = read.fault + ": nothing was added";
+  const auto nothing_added = [&](const std::string& why) {
+    outcome = {};
+    outcome.fault = why + ": nothing was added";
     return outcome;
-  }
+  };
+  InputText input(in);
+  std::string fault;
+  const std::unique_ptr<RecordReader> reader = reader_for(file, input, options, &fault);
+  // A fault of reading: the input's own first (the reader stops at its end), then the reader's.
+  const auto reading_fault = [&]() -> std::string {
+    if (!input.fault().empty()) return input.fault();
+    return reader ? reader->fault() : fault;
+  };
+  if (!reader || !reading_fault().empty()) return nothing_added(reading_fault());
 
   // A missing data file holds no records; it is made only when there is something to add.
   RecordFile& data = data_file(file.file);
   int code = data.open(directory);
   const bool present = code == record_error::kNone;
   if (code == record_error::kFileNotFound) code = record_error::kNone;
-  if (code != record_error::kNone) {
-    outcome.fault = file_fault(data, code) + ": nothing was added";
-    return outcome;
+  if (code != record_error::kNone) return nothing_added(file_fault(data, code));
+  // The duplicate check looks among the records there before the import, in the file.
+  const bool any_there = present && data.count() > 0;
+  if (present && data.error_code() == record_error::kNone && any_there)
+    data.note_present_records(worked_out(file.file));
+  if (present && data.error_code() != record_error::kNone) {
+    const std::string why = file_fault(data, data.error_code());
+    data.close();
+    return nothing_added(why);
   }
 
-  std::unordered_set<std::string> existing;
-  if (present) {
-    data.set_position(file.order);
-    while ((code = data.next()) == record_error::kNone) existing.insert(identity_of(data.buffer()));
-    if (code != record_error::kRecordNotAvailable) {
-      outcome.fault = file_fault(data, code) + ": nothing was added";
+  ImportReport lines(options);
+  Candidate candidate;
+  int stopped = record_error::kNone;  // a file fault met while deciding
+  // Reads on to the next record to add and puts it in the file's buffer; the records on the
+  // way are counted and told. False at the end of the input or at a fault.
+  const auto next_to_add = [&]() -> bool {
+    while (stopped == record_error::kNone && reader->next(candidate)) {
+      ++outcome.read;
+      if (!candidate.reasons.empty()) {
+        ++outcome.refused;
+        lines.refused(candidate);
+        continue;
+      }
+      data.buffer().restore(candidate.image);
+      if (any_there) {
+        const int same = data.find_same();
+        if (same == record_error::kNone) {
+          ++outcome.duplicates;
+          lines.duplicate(candidate);
+          continue;
+        }
+        if (same != record_error::kRecordNotFound) {
+          stopped = same;
+          return false;
+        }
+        data.buffer().restore(candidate.image);
+      }
+      ++outcome.added;
+      lines.added(candidate);
+      return true;
+    }
+    return false;
+  };
+  const auto failed = [&] {
+    return stopped != record_error::kNone || !reading_fault().empty() || !lines.fault().empty();
+  };
+  const auto fault_of = [&]() -> std::string {
+    if (stopped != record_error::kNone) return file_fault(data, stopped);
+    if (!reading_fault().empty()) return reading_fault();
+    return "the report cannot be kept: " + lines.fault();
+  };
+
+  if (options.dry_run) {
+    while (next_to_add()) {
+    }
+    if (failed()) {
       data.close();
-      return outcome;
+      return nothing_added(fault_of());
     }
-  }
-
-  enum class Decision { kAdd, kDuplicate, kRefuse };
-  std::vector<Decision> decisions;
-  std::vector<const Candidate*> to_add;
-  RecordBuffer scratch(layout_of(file.file));
-  for (const Candidate& candidate : read.candidates) {
-    ++outcome.read;
-    if (!candidate.reasons.empty()) {
-      decisions.push_back(Decision::kRefuse);
-      ++outcome.refused;
-      continue;
+  } else if (next_to_add()) {
+    bool made = false;
+    if (!present) {
+      code = data.create(directory);
+      made = code == record_error::kNone;
     }
-    scratch.restore(candidate.image);
-    if (existing.count(identity_of(scratch))) {
-      decisions.push_back(Decision::kDuplicate);
-      ++outcome.duplicates;
-      continue;
-    }
-    decisions.push_back(Decision::kAdd);
-    to_add.push_back(&candidate);
-  }
-
-  if (!dry_run && !to_add.empty()) {
-    std::size_t next = 0;
-    code = present ? record_error::kNone : data.create(directory);
+    bool first = true;
     if (code == record_error::kNone)
       code = data.add_all([&](RecordBuffer& buffer) {
-        if (next == to_add.size()) return false;
-        buffer.restore(to_add[next++]->image);
-        return true;
+        if (first) {
+          first = false;
+          buffer.restore(candidate.image);
+          return RecordFile::Supply::kRecord;
+        }
+        if (next_to_add()) return RecordFile::Supply::kRecord;
+        return failed() ? RecordFile::Supply::kCallOff : RecordFile::Supply::kEnd;
       });
     if (code != record_error::kNone) {
-      outcome.fault = file_fault(data, code) + ": nothing was added";
-      outcome.added = 0;
+      const std::string why =
+          code == record_error::kInterrupted ? fault_of() : file_fault(data, code);
+      if (made) data.remove_if_empty();
       data.close();
-      return outcome;
+      return nothing_added(why);
     }
+  } else if (failed()) {
+    data.close();
+    return nothing_added(fault_of());
   }
   data.close();
-  outcome.added = static_cast<int>(to_add.size());
-
-  std::string lines;
-  for (const std::string& note : read.notes) lines += "note: " + note + "\n";
-  for (std::size_t i = 0; i < read.candidates.size(); ++i) {
-    const Candidate& candidate = read.candidates[i];
-    lines += candidate.where + ": ";
-    switch (decisions[i]) {
-      case Decision::kAdd:
-        lines += (dry_run ? "would be added " : "added ") + candidate.label;
-        break;
-      case Decision::kDuplicate:
-        lines += "skipped as duplicate " + candidate.label;
-        break;
-      case Decision::kRefuse:
-        lines += "refused " + candidate.label + ": ";
-        for (std::size_t r = 0; r < candidate.reasons.size(); ++r)
-          lines += (r > 0 ? "; " : "") + candidate.reasons[r];
-        break;
-    }
-    lines += '\n';
-    if (lines.size() >= kPiece) {
-      report(lines);
-      lines.clear();
-    }
-  }
-  lines += std::string(data.name()) + ": " + std::to_string(outcome.read) + " read, " +
-           std::to_string(outcome.added) + (dry_run ? " would be added, " : " added, ") +
-           std::to_string(outcome.duplicates) + " skipped as duplicates, " +
-           std::to_string(outcome.refused) + " refused" +
-           (dry_run ? " (dry run: nothing was written)" : "") + "\n";
-  report(lines);
+  lines.give(std::string(data.name()), reader->notes(), outcome, report);
   return outcome;
 }
 
 }  // namespace
 
-ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
-                             const std::filesystem::path& directory, bool dry_run,
+std::string refusal_of(const ExchangedFile& file, std::string_view name, std::string_view value) {
+  const Item* item = item_named(file, name);
+  if (!item) return "no such item";
+  FormRules rules(file);
+  RecordBuffer record(layout_of(file.file));
+  return fill_item(rules, *item, value, record).value_or("");
+}
+
+ImportOutcome import_records(const ExchangedFile& file, const TextIn& in,
+                             const std::filesystem::path& directory, const ImportOptions& options,
                              const TextOut& report) {
-  // The report and the fault echo the file's own texts; they reach the terminal printable.
-  ImportOutcome outcome = import_into(file, text, directory, dry_run, [&](std::string_view lines) {
-    return report(printable(lines));
-  });
+  ImportOutcome outcome = import_into(file, in, directory, options, report);
   outcome.fault = printable(outcome.fault);
   return outcome;
 }

@@ -2,8 +2,9 @@
 // sheets, the task list, the memberships and the partnerships written out in the formats other
 // tools read (CSV, vCard, iCalendar) and read back in. It reaches the data files only through
 // the record-file service, which holds each file locked while it works on it, and the outside
-// only through the texts it is handed and the writer it is given: the command line (src/app)
-// reads and writes the files.
+// only through the input it is handed and the writers it is given (the command line, src/app,
+// reads and writes the files), and a temporary file of the files room for a report too long
+// to hold in memory.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string_view>
 
 #include "exchange/exchanged_files.h"
+#include "exchange/input_text.h"
+#include "exchange/record_reader.h"
 #include "services/time/clock.h"
 
 namespace zt::exchange {
@@ -37,14 +40,20 @@ struct ImportOutcome {
   std::string fault;
 };
 
-// Reads `text` (a CSV file, or vCards for the phone book, or an iCalendar file for the task
-// list, told apart by their content) into `file` in `directory`, all records in one
-// transaction. Each record is added, skipped as a duplicate of one already there (every field
-// the same), or refused with its reasons; `report` gets a line for each, then a summary. With
-// `dry_run` the report is the same and nothing is written (a missing data file counts as empty
-// and is not made).
-ImportOutcome import_records(const ExchangedFile& file, std::string_view text,
-                             const std::filesystem::path& directory, bool dry_run,
+// Reads the input (a CSV file, or vCards for the phone book, or an iCalendar file for the task
+// list, told apart by their content) into `file` in `directory`, record by record as the input
+// comes, all in one transaction. Each record is added, skipped as a duplicate of one already
+// there (every field the same), or refused with its reasons; `report` gets a line for each
+// (with `summary` only for the refused ones), then a summary. An input that cannot be read to
+// its end, a failing disk or a data file that cannot be opened add nothing. With `dry_run` the
+// report is the same and nothing is written (a missing data file counts as empty and is not
+// made).
+// Why `value` cannot be the item `name` of `file` as an import option gives it ("Priority is
+// too long for the field ..."), or "" when it can.
+std::string refusal_of(const ExchangedFile& file, std::string_view name, std::string_view value);
+
+ImportOutcome import_records(const ExchangedFile& file, const TextIn& in,
+                             const std::filesystem::path& directory, const ImportOptions& options,
                              const TextOut& report);
 
 }  // namespace zt::exchange

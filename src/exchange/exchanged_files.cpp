@@ -14,8 +14,8 @@
 namespace zt::exchange {
 namespace {
 
-constexpr Item one(std::string_view name, const FieldRef& field) {
-  return {name, std::span<const FieldRef>(&field, 1)};
+constexpr Item one(std::string_view name, const FieldRef& field, std::string_view filled_by = {}) {
+  return {name, std::span<const FieldRef>(&field, 1), filled_by};
 }
 
 constexpr FieldRef kPhoneAddress[] = {PHO::ADDRESS1, PHO::ADDRESS2};
@@ -47,7 +47,7 @@ constexpr FieldRef kTaskTechnicalNotes[] = {TSK::TECH_NOTE1, TSK::TECH_NOTE2, TS
 constexpr FieldRef kTaskWaitingOn[] = {TSK::WAITING_ON, TSK::WAITING_ON2};
 constexpr Item kTaskItems[] = {
     one("Description", TSK::DESC),
-    one("Priority", TSK::PRIORITY),
+    one("Priority", TSK::PRIORITY, "--priority"),
     one("Estimated hours", TSK::EST_TIME),
     one("Hours spent", TSK::TIME_SPENT),
     one("Completed", TSK::COMPLETED),
@@ -118,6 +118,11 @@ const Item* item_named(const ExchangedFile& file, std::string_view name) {
   for (const Item& item : file.items)
     if (csv::same_column_name(name, item.name)) return &item;
   return nullptr;
+}
+
+std::size_t item_index(const ExchangedFile& file, std::string_view name) {
+  const Item* item = item_named(file, name);
+  return item ? static_cast<std::size_t>(item - file.items.data()) : file.items.size();
 }
 
 }  // namespace zt::exchange

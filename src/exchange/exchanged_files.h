@@ -18,6 +18,8 @@ namespace exchange {
 struct Item {
   std::string_view name;  // "Phone 2", "Address"
   std::span<const FieldRef> fields;
+  // The option of an import that gives the item a value where the file has none.
+  std::string_view filled_by = {};
   bool lines() const { return fields.size() > 1; }
   const FieldRef& field() const { return fields.front(); }
 };
@@ -46,6 +48,8 @@ std::span<const ExchangedFile* const> exchanged_files();
 
 // The item of that name (compared without regard to case or blanks around), or nullptr.
 const Item* item_named(const ExchangedFile& file, std::string_view name);
+// The place of the item of that name in the file's list; the name must be one of them.
+std::size_t item_index(const ExchangedFile& file, std::string_view name);
 
 }  // namespace exchange
 }  // namespace zt

@@ -5,16 +5,17 @@
 // sheet until an amount's place comes round again.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "exchange/import_candidates.h"
+#include "exchange/record_reader.h"
 
 namespace zt::exchange {
 
 void append_expense_header(std::string& out);
 void append_expense_rows(const RecordBuffer& week, std::string& out);
 
-ReadFile read_expense_rows(std::string_view text);
+std::unique_ptr<RecordReader> expense_reader(InputText& input, const ImportOptions& options);
 
 }  // namespace zt::exchange

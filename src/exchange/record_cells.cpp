@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "engines/form_rules.h"
 #include "services/text/cp437.h"
 #include "services/time/day_number.h"
 
@@ -96,13 +95,19 @@ std::string choices_of(const FieldRule& rule) {
 
 // One field from one text: the reason it cannot go in, or nothing.
 std::optional<std::string> fill_field(const FieldRule& rule, std::string_view utf8,
-                                      std::string_view what, RecordBuffer& record) {
+                                      const Item& item, std::string_view what,
+                                      RecordBuffer& record) {
+  // A required value that an option of the command line can give says so.
+  const auto required = [&] {
+    return std::string(what) + " is required" +
+           (item.filled_by.empty() ? "" : " (" + std::string(item.filled_by) + " fills it in)");
+  };
   std::string reason;
   const FieldRef& field = rule.field;
   if (field.type == FieldType::kLong || field.type == FieldType::kDateText) {
     const std::optional<std::int32_t> day = day_of_iso(utf8);
     if (!day) return std::string(what) + " is not a date of the form YYYY-MM-DD: " + quoted(utf8);
-    if (*day == 0 && (rule.attributes & REQUIRED)) return std::string(what) + " is required";
+    if (*day == 0 && (rule.attributes & REQUIRED)) return required();
     enter_day(rule, *day, record);
     return std::nullopt;
   }
@@ -119,7 +124,7 @@ std::optional<std::string> fill_field(const FieldRule& rule, std::string_view ut
              " characters, at most " + std::to_string(rule.text_width()) + ")";
     }
     case Refusal::kRequired:
-      return std::string(what) + " is required";
+      return required();
     case Refusal::kNotANumber:
       return std::string(what) + " is not a number: " + quoted(utf8);
     case Refusal::kTooLarge:
@@ -189,10 +194,18 @@ std::optional<std::string> to_files_text(std::string_view utf8, std::string_view
   return std::nullopt;
 }
 
-std::optional<std::string> fill_item(const ExchangedFile& file, const Item& item,
-                                     std::string_view cell, RecordBuffer& record) {
-  const std::span<const FormField> form = file.form_fields();
-  if (!item.lines()) return fill_field(rule_of(form, item.field()), cell, item.name, record);
+FormRules::FormRules(const ExchangedFile& file)
+    : form_(file.form_fields()), by_offset_(layout_of(file.file).record_size + 1) {}
+
+const FieldRule& FormRules::of(const FieldRef& field) {
+  std::optional<FieldRule>& rule = by_offset_.at(field.offset);
+  if (!rule || !(rule->field == field)) rule = rule_of(form_, field);
+  return *rule;
+}
+
+std::optional<std::string> fill_item(FormRules& rules, const Item& item, std::string_view cell,
+                                     RecordBuffer& record) {
+  if (!item.lines()) return fill_field(rules.of(item.field()), cell, item, item.name, record);
   const std::vector<std::string_view> lines = split_lines(cell);
   if (lines.size() > item.fields.size())
     return std::string(item.name) + " has more than " + std::to_string(item.fields.size()) +
@@ -201,22 +214,10 @@ std::optional<std::string> fill_item(const ExchangedFile& file, const Item& item
   for (std::size_t i = 0; i < item.fields.size(); ++i) {
     const std::string what = std::string(item.name) + " line " + std::to_string(i + 1);
     std::optional<std::string> reason =
-        fill_field(rule_of(form, item.fields[i]), i < lines.size() ? lines[i] : "", what, record);
+        fill_field(rules.of(item.fields[i]), i < lines.size() ? lines[i] : "", item, what, record);
     if (reason && !first_reason) first_reason = std::move(reason);
   }
   return first_reason;
-}
-
-std::vector<std::string> fill_record(const ExchangedFile& file, const Cells& cells,
-                                     RecordBuffer& record) {
-  record.clear();
-  std::vector<std::string> reasons;
-  for (const Item& item : file.items) {
-    const std::optional<std::string_view> cell = cells(item);
-    if (std::optional<std::string> reason = fill_item(file, item, cell.value_or(""), record))
-      reasons.push_back(std::move(*reason));
-  }
-  return reasons;
 }
 
 std::string printable(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/record_buffer.h"
+#include "engines/form_rules.h"
 #include "exchange/exchanged_files.h"
 
 namespace zt::exchange {
@@ -24,17 +25,25 @@ std::string cell_of(const Item& item, const RecordBuffer& record);
 std::string iso_date(std::int32_t day);
 std::optional<std::int32_t> day_of_iso(std::string_view text);
 
-// The texts an import has for the items: nothing for an item it has no value of.
-using Cells = std::function<std::optional<std::string_view>(const Item&)>;
+// The rule of each field of one file's form, looked up once for the whole file.
+class FormRules {
+ public:
+  explicit FormRules(const ExchangedFile& file);
+  const FieldRule& of(const FieldRef& field);
 
-// Fills `record` (cleared first, as a form's add clears it) from the cells of every item of
-// `file` through its form's rules. Returns the reasons the record is refused, one per item
-// that cannot go in; none when it can.
-std::vector<std::string> fill_record(const ExchangedFile& file, const Cells& cells,
+ private:
+  std::span<const FormField> form_;
+  std::vector<std::optional<FieldRule>> by_offset_;
+};
+
+// The texts an import has for a record's items, by each item's place in its file's list:
+// nothing for an item it has no value of.
+using ItemCells = std::vector<std::optional<std::string_view>>;
+
+// Fills the item's fields of `record` from its text through the form's rules: the reason it
+// cannot go in, or nothing.
+std::optional<std::string> fill_item(FormRules& rules, const Item& item, std::string_view cell,
                                      RecordBuffer& record);
-// The same for one item, the record not cleared: the reason it cannot go in, or nothing.
-std::optional<std::string> fill_item(const ExchangedFile& file, const Item& item,
-                                     std::string_view cell, RecordBuffer& record);
 
 // The code page 437 form of a UTF-8 text, or the reason it has none ("has a character the files
 // cannot hold: 'Ł' (U+0141)"), after `what`.

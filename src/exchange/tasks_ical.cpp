@@ -4,6 +4,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "exchange/csv_records.h"
 #include "exchange/record_cells.h"
 #include "services/time/day_number.h"
 
@@ -43,8 +43,26 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-std::string cell(const RecordBuffer& task, std::string_view name) {
-  return cell_of(*item_named(kTasks, name), task);
+// An item of the task list by name, found once for every task.
+struct TaskItems {
+  const Item* description = item_named(kTasks, "Description");
+  const Item* priority = item_named(kTasks, "Priority");
+  const Item* completed = item_named(kTasks, "Completed");
+  const Item* comments = item_named(kTasks, "Comments");
+  const Item* notes = item_named(kTasks, "Technical notes");
+  std::array<const Item*, std::size(kOwnProperties)> own = [] {
+    std::array<const Item*, std::size(kOwnProperties)> found{};
+    for (std::size_t i = 0; i < found.size(); ++i)
+      found[i] = item_named(kTasks, kOwnProperties[i].item);
+    return found;
+  }();
+};
+const TaskItems& task_items() {
+  static const TaskItems items;
+  return items;
+}
+std::size_t index_of(const Item* item) {
+  return static_cast<std::size_t>(item - kTasks.items.data());
 }
 
 // The standard priority of a priority character: 0 (undefined) when it has none.
@@ -73,27 +91,6 @@ std::string text_of(const char* text) {
   return text ? std::string(text) : std::string();
 }
 
-// The line of every BEGIN:VTODO, in order: libical keeps no lines, and the components come out
-// of its parser in the order of the text.
-std::vector<int> todo_lines(std::string_view text) {
-  std::vector<int> lines;
-  int line = 1;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != '\n') continue;
-    std::string_view content = text.substr(start, i - start);
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    if (content.size() == 11) {
-      std::string upper(content);
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "BEGIN:VTODO") lines.push_back(line);
-    }
-    ++line;
-    start = i + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 void append_ical_start(std::string& out) {
@@ -109,6 +106,7 @@ void append_ical_end(std::string& out) {
 
 void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::string_view uid_base,
                   Instant stamp, std::string& out) {
+  const TaskItems& items = task_items();
   Component todo(icalcomponent_new_vtodo());
   const std::string uid = "task-" + std::to_string(record_number) + "-" + std::string(uid_base);
   icalcomponent_add_property(todo.get(), icalproperty_new_uid(uid.c_str()));
@@ -117,14 +115,14 @@ void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::str
       todo.get(), icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
                       static_cast<time_t>(seconds.count()), 0, icaltimezone_get_utc_timezone())));
   icalcomponent_add_property(todo.get(),
-                             icalproperty_new_summary(cell(task, "Description").c_str()));
-  const std::string priority = cell(task, "Priority");
+                             icalproperty_new_summary(cell_of(*items.description, task).c_str()));
+  const std::string priority = cell_of(*items.priority, task);
   if (const int standard = standard_priority(priority); standard > 0)
     icalcomponent_add_property(todo.get(), icalproperty_new_priority(standard));
   // A character that PRIORITY cannot give back goes along as it is.
   if (!priority.empty() && !(priority.size() == 1 && priority[0] >= '1' && priority[0] <= '9'))
     add_x(todo.get(), kPriorityProperty, priority);
-  const std::string completed = cell(task, "Completed");
+  const std::string completed = cell_of(*items.completed, task);
   const std::optional<std::int32_t> day = day_of_iso(completed);
   if (day && *day > 0) {
     const CivilDate date = civil_date(*day);
@@ -146,147 +144,272 @@ void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::str
     // A date text that is no date cannot be COMPLETED; it goes as it is.
     if (!completed.empty()) add_x(todo.get(), "X-ZORVANTE-COMPLETED", completed);
   }
-  if (const std::string comments = cell(task, "Comments"); !comments.empty())
+  if (const std::string comments = cell_of(*items.comments, task); !comments.empty())
     icalcomponent_add_property(todo.get(), icalproperty_new_description(comments.c_str()));
-  if (const std::string notes = cell(task, "Technical notes"); !notes.empty())
+  if (const std::string notes = cell_of(*items.notes, task); !notes.empty())
     icalcomponent_add_property(todo.get(), icalproperty_new_comment(notes.c_str()));
-  for (const OwnProperty& own : kOwnProperties) {
-    const std::string value = cell(task, own.item);
-    if (!value.empty() && value != "0.00") add_x(todo.get(), own.name, value);
+  for (std::size_t i = 0; i < std::size(kOwnProperties); ++i) {
+    const std::string value = cell_of(*items.own[i], task);
+    if (!value.empty() && value != "0.00") add_x(todo.get(), kOwnProperties[i].name, value);
   }
   char* text = icalcomponent_as_ical_string_r(todo.get());
   out += text;
   std::free(text);
 }
 
-ReadFile read_vtodos(std::string_view text) {
-  ReadFile read;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  // The parser reads a C string: what follows a NUL byte it would never see.
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    const auto line =
-        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-    read.fault = "line " + std::to_string(line + 1) + " has a NUL byte: the file is no text";
-    return read;
+namespace {
+
+// "BEGIN" or "END" and the component's name in capitals, of a line that begins or ends one.
+bool component_line(std::string_view line, std::string* what, std::string* name) {
+  std::string head;
+  for (std::size_t i = 0; i < line.size() && i < 6; ++i)
+    head += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+  std::size_t at = 0;
+  if (head.rfind("BEGIN:", 0) == 0)
+    at = 6, *what = "BEGIN";
+  else if (head.rfind("END:", 0) == 0)
+    at = 4, *what = "END";
+  else
+    return false;
+  name->clear();
+  for (std::size_t i = at; i < line.size() && i < at + 64; ++i)
+    *name += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+  name->erase(name->find_last_not_of(" \t") + 1);
+  return true;
+}
+
+// The name of a content line's property, in capitals.
+std::string property_name(std::string_view line) {
+  std::string name;
+  for (const char c : line) {
+    if (c == ';' || c == ':' || name.size() >= 64) break;
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  const std::string copy(text);
-  Component root(icalparser_parse_string(copy.c_str()));
-  if (!root) {
-    read.fault = "the file is no iCalendar text";
-    return read;
+  return name;
+}
+
+class VtodoReader : public RecordReader {
+ public:
+  VtodoReader(InputText& input, const ImportOptions& options)
+      : RecordReader(kTasks, options, "properties the task list does not keep"),
+        input_(input),
+        texts_(kTasks.items.size()) {
+    if (input_.peek(3) == "\xEF\xBB\xBF") input_.skip(3);
   }
-  // A file of several calendars parses into one root that holds them.
-  std::vector<icalcomponent*> calendars;
-  if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-    calendars.push_back(root.get());
-  } else {
-    for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-         c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-      calendars.push_back(c);
+  ~VtodoReader() override {
+    if (parser_) icalparser_free(parser_);
   }
-  const std::vector<int> lines = todo_lines(text);
-  std::map<std::string, int> ignored;
-  RecordBuffer task(layout_of(FileId::TSKFILE));
-  std::size_t index = 0;
-  for (icalcomponent* calendar : calendars) {
-    for (icalcomponent* todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
-         todo; todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT), ++index) {
-      Candidate& candidate = read.candidates.emplace_back();
-      candidate.where = index < lines.size() ? "line " + std::to_string(lines[index])
-                                             : "to-do " + std::to_string(index + 1);
-      std::map<std::string_view, std::string> cells;
-      std::vector<std::string> reasons;
-      std::string priority_character;
-      bool has_priority_character = false;
-      int priority = 0;
-      for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_ANY_PROPERTY); p;
-           p = icalcomponent_get_next_property(todo, ICAL_ANY_PROPERTY)) {
-        switch (icalproperty_isa(p)) {
-          case ICAL_SUMMARY_PROPERTY:
-            cells["Description"] = text_of(icalproperty_get_summary(p));
-            break;
-          case ICAL_PRIORITY_PROPERTY:
-            priority = icalproperty_get_priority(p);
-            break;
-          case ICAL_COMPLETED_PROPERTY: {
-            const icaltimetype at = icalproperty_get_completed(p);
-            if (icaltime_is_null_time(at) || !icaltime_is_valid_time(at)) {
-              reasons.push_back("COMPLETED is not a date");
-            } else {
-              char date[16];
-              std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
-              cells["Completed"] = date;
-            }
-            break;
+
+  bool next(Candidate& candidate) override {
+    if (!fault().empty()) return false;
+    reasons_.clear();
+    int line = 0;
+    Component todo = next_todo(&line);
+    if (!todo)
+      return read_any_ || !fault().empty() ? false : fail("the file holds no to-do (VTODO)");
+    read_any_ = true;
+    candidate.where = "line " + std::to_string(line);
+    clear_cells();
+    for (std::string& text : texts_) text.clear();
+    read_todo(todo.get());
+    finish(candidate, std::move(reasons_));
+    return true;
+  }
+
+ private:
+  // The next content line, unfolded; false at the end.
+  bool logical_line(std::string& line, int* first_line, bool* cut) {
+    std::size_t length = 0;
+    if (!input_.line(line, kLongestLine, &length)) return false;
+    bool nul = input_.line_had_nul();
+    *first_line = ++line_number_;
+    *cut = length > line.size();
+    while (input_.peek_byte() == ' ' || input_.peek_byte() == '\t') {
+      input_.line(physical_, kLongestLine, &length);
+      nul = nul || input_.line_had_nul();
+      ++line_number_;
+      const std::size_t room = kLongestLine > line.size() ? kLongestLine - line.size() : 0;
+      const std::string_view more = std::string_view(physical_).substr(1);
+      line.append(more.substr(0, room));
+      *cut = *cut || more.size() > room || length > physical_.size();
+    }
+    // The parser reads C strings: what follows a NUL byte it would never see.
+    if (nul) {
+      fail("line " + std::to_string(*first_line) + " has a NUL byte: the file is no text");
+      return false;
+    }
+    return true;
+  }
+
+  void feed(std::string& line) {
+    if (icalcomponent* done = icalparser_add_line(parser_, line.data())) finished_.reset(done);
+  }
+
+  // The next to-do, parsed; nothing at the end (or at a fault).
+  Component next_todo(int* todo_line) {
+    std::string line, what, name;
+    int first_line = 0;
+    bool cut = false;
+    int depth = 0;  // of components open inside the to-do, the to-do itself counted
+    std::size_t size = 0;
+    bool oversize = false;
+    while (logical_line(line, &first_line, &cut)) {
+      const bool marks = !cut && component_line(line, &what, &name);
+      if (depth == 0) {
+        if (!(marks && what == "BEGIN" && name == "VTODO")) continue;  // the calendar around
+        *todo_line = first_line;
+        depth = 1;
+        size = 0;
+        oversize = false;
+        finished_.reset();
+        // A parser of its own for each to-do: nothing of one spills into the next.
+        if (parser_) icalparser_free(parser_);
+        parser_ = icalparser_new();
+        feed(line);
+        continue;
+      }
+      if (marks) depth += what == "BEGIN" ? 1 : -1;
+      if (cut) {
+        // Too long to hand over: what it says is lost to the to-do, or to nothing.
+        const std::string property = property_name(line);
+        if (is_read(property))
+          reasons_.push_back("line " + std::to_string(first_line) + ": " + property +
+                             " is longer than " + std::to_string(kLongestLine) + " bytes");
+        else
+          ignore(property);
+        continue;
+      }
+      size += line.size();
+      if (size > kLargestTodo && !oversize) {
+        oversize = true;
+        reasons_.push_back("the to-do is larger than " + std::to_string(kLargestTodo) + " bytes");
+      }
+      if (!oversize || depth == 0) feed(line);
+      if (depth == 0) return parsed();
+    }
+    if (depth == 0 || !fault().empty()) return nullptr;
+    reasons_.push_back("no END:VTODO at the end of the file");
+    return parsed();
+  }
+
+  // The to-do the parser gave back, or what it holds of one.
+  Component parsed() {
+    Component todo = finished_ ? std::move(finished_) : Component(icalparser_clean(parser_));
+    if (!todo) todo.reset(icalcomponent_new_vtodo());
+    return todo;
+  }
+
+  // Whether a property is one the task list takes a value from.
+  static bool is_read(std::string_view name) {
+    constexpr std::string_view kRead[] = {
+        "SUMMARY", "PRIORITY",        "COMPLETED",           "DESCRIPTION",
+        "COMMENT", kPriorityProperty, "X-ZORVANTE-COMPLETED"};
+    for (std::string_view read : kRead)
+      if (name == read) return true;
+    for (const OwnProperty& own : kOwnProperties)
+      if (name == own.name) return true;
+    return false;
+  }
+
+  void set(const Item* item, std::string text) {
+    const std::size_t index = index_of(item);
+    texts_[index] = std::move(text);
+    cells_[index] = texts_[index];
+  }
+
+  void read_todo(icalcomponent* todo) {
+    const TaskItems& items = task_items();
+    std::string priority_character;
+    bool has_priority_character = false;
+    int priority = 0;
+    std::string notes;
+    bool has_notes = false;
+    for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(todo, ICAL_ANY_PROPERTY)) {
+      switch (icalproperty_isa(p)) {
+        case ICAL_SUMMARY_PROPERTY:
+          set(items.description, text_of(icalproperty_get_summary(p)));
+          break;
+        case ICAL_PRIORITY_PROPERTY:
+          priority = icalproperty_get_priority(p);
+          break;
+        case ICAL_COMPLETED_PROPERTY: {
+          const icaltimetype at = icalproperty_get_completed(p);
+          if (icaltime_is_null_time(at) || !icaltime_is_valid_time(at)) {
+            reasons_.push_back("COMPLETED is not a date");
+          } else {
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
+            set(items.completed, date);
           }
-          case ICAL_DESCRIPTION_PROPERTY:
-            cells["Comments"] = text_of(icalproperty_get_description(p));
-            break;
-          case ICAL_COMMENT_PROPERTY: {
-            std::string& notes = cells["Technical notes"];
-            notes += (notes.empty() ? "" : "\n") + text_of(icalproperty_get_comment(p));
-            break;
-          }
-          case ICAL_X_PROPERTY: {
-            const std::string name = text_of(icalproperty_get_x_name(p));
-            const std::string value = text_of(icalproperty_get_x(p));
-            bool known = false;
-            for (const OwnProperty& own : kOwnProperties)
-              if (name == own.name) {
-                cells[own.item] = value;
-                known = true;
-              }
-            if (name == kPriorityProperty) {
-              priority_character = value;
-              has_priority_character = known = true;
-            }
-            if (name == "X-ZORVANTE-COMPLETED") {
-              cells["Completed"] = value;
+          break;
+        }
+        case ICAL_DESCRIPTION_PROPERTY:
+          set(items.comments, text_of(icalproperty_get_description(p)));
+          break;
+        case ICAL_COMMENT_PROPERTY:
+          notes += (has_notes ? "\n" : "") + text_of(icalproperty_get_comment(p));
+          has_notes = true;
+          break;
+        case ICAL_X_PROPERTY: {
+          const std::string name = text_of(icalproperty_get_x_name(p));
+          const std::string value = text_of(icalproperty_get_x(p));
+          bool known = false;
+          for (std::size_t i = 0; i < std::size(kOwnProperties); ++i)
+            if (name == kOwnProperties[i].name) {
+              set(items.own[i], value);
               known = true;
             }
-            if (!known) ++ignored[name];
-            break;
+          if (name == kPriorityProperty) {
+            priority_character = value;
+            has_priority_character = known = true;
           }
-          case ICAL_XLICERROR_PROPERTY: {
-            // What libical could not read it drops, and says so here.
-            std::string error = text_of(icalproperty_get_xlicerror(p));
-            error.erase(error.find_last_not_of(" \r\n") + 1);
-            reasons.push_back("the to-do has a property that cannot be read: " + error);
-            break;
+          if (name == "X-ZORVANTE-COMPLETED") {
+            set(items.completed, value);
+            known = true;
           }
-          case ICAL_UID_PROPERTY:
-          case ICAL_DTSTAMP_PROPERTY:
-          case ICAL_STATUS_PROPERTY:
-            break;
-          default:
-            ++ignored[text_of(icalproperty_get_property_name(p))];
+          if (!known) ignore(name);
+          break;
         }
+        case ICAL_XLICERROR_PROPERTY: {
+          // What libical could not read it drops, and says so here.
+          std::string error = text_of(icalproperty_get_xlicerror(p));
+          error.erase(error.find_last_not_of(" \r\n") + 1);
+          reasons_.push_back("the to-do has a property that cannot be read: " + error);
+          break;
+        }
+        case ICAL_UID_PROPERTY:
+        case ICAL_DTSTAMP_PROPERTY:
+        case ICAL_STATUS_PROPERTY:
+          break;
+        default:
+          ignore(text_of(icalproperty_get_property_name(p)));
       }
-      if (has_priority_character)
-        cells["Priority"] = priority_character;
-      else if (priority >= 1 && priority <= 9)
-        cells["Priority"] = std::string(1, static_cast<char>('0' + priority));
-
-      const Cells lookup = [&](const Item& item) -> std::optional<std::string_view> {
-        const auto found = cells.find(item.name);
-        if (found == cells.end()) return std::nullopt;
-        return std::string_view(found->second);
-      };
-      std::vector<std::string> field_reasons = fill_record(kTasks, lookup, task);
-      reasons.insert(reasons.end(), field_reasons.begin(), field_reasons.end());
-      candidate.label = label_of(kTasks, lookup);
-      candidate.reasons = std::move(reasons);
-      if (candidate.reasons.empty()) candidate.image = task.snapshot();
     }
+    if (has_notes) set(items.notes, std::move(notes));
+    // PRIORITY 0 is RFC 5545's "undefined": a to-do without one, as one with none at all.
+    if (has_priority_character)
+      set(items.priority, priority_character);
+    else if (priority >= 1 && priority <= 9)
+      set(items.priority, std::string(1, static_cast<char>('0' + priority)));
   }
-  if (!ignored.empty()) {
-    std::string list;
-    for (const auto& [name, count] : ignored)
-      list += (list.empty() ? "" : ", ") + name + " (" + std::to_string(count) + ")";
-    read.notes.push_back("properties the task list does not keep, ignored: " + list);
-  }
-  if (read.candidates.empty()) read.fault = "the file holds no to-do (VTODO)";
-  return read;
+
+  static constexpr std::size_t kLargestTodo = std::size_t{4} << 20;
+
+  InputText& input_;
+  std::string physical_;
+  int line_number_ = 0;
+  icalparser* parser_ = nullptr;
+  Component finished_;
+  std::vector<std::string> texts_;
+  std::vector<std::string> reasons_;
+  bool read_any_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordReader> vtodo_reader(InputText& input, const ImportOptions& options) {
+  return std::make_unique<VtodoReader>(input, options);
 }
 
 }  // namespace zt::exchange

@@ -7,10 +7,11 @@
 // comes back as it went.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "exchange/import_candidates.h"
+#include "exchange/record_reader.h"
 #include "services/time/clock.h"
 
 namespace zt::exchange {
@@ -22,6 +23,11 @@ void append_ical_end(std::string& out);
 void append_vtodo(const RecordBuffer& task, std::int32_t record_number, std::string_view uid_base,
                   Instant stamp, std::string& out);
 
-ReadFile read_vtodos(std::string_view text);
+// The to-dos of a calendar, or of to-dos written without one around them; each is handed to
+// libical's parser on its own, line by line, so that the time grows with the file, not its
+// square. A content line longer than kLongestLine is never handed over: a to-do whose property
+// it is, is refused with the line's number.
+inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+std::unique_ptr<RecordReader> vtodo_reader(InputText& input, const ImportOptions& options);
 
 }  // namespace zt::exchange

@@ -133,30 +133,72 @@ bool Property::has_value(std::string_view wanted_parameter, std::string_view wan
   return false;
 }
 
-std::vector<Card> read_cards(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<Card> cards;
-  Card* open = nullptr;
-  std::size_t pos = 0;
-  int line_number = 0;
-  while (pos < text.size()) {
-    // One logical line: a line break followed by a blank or a tab continues it.
-    std::string line;
-    const int first_line = ++line_number;
-    for (;;) {
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view piece = text.substr(pos, end - pos);
-      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-      line += piece;
-      pos = end < text.size() ? end + 1 : end;
-      if (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-        ++pos;
-        ++line_number;
-        continue;
-      }
-      break;
+CardReader::CardReader(zt::exchange::InputText& input) : input_(input) {
+  if (input_.peek(3) == "\xEF\xBB\xBF") input_.skip(3);
+}
+
+namespace {
+
+// Whether a content line's parameters say its value is quoted-printable.
+bool quoted_printable(std::string_view line) {
+  bool quoted = false;
+  std::size_t colon = 0;
+  while (colon < line.size() && (quoted || line[colon] != ':')) {
+    if (line[colon] == '"') quoted = !quoted;
+    ++colon;
+  }
+  std::string head = upper(line.substr(0, colon));
+  return head.find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+}  // namespace
+
+bool CardReader::logical_line(std::string& line, int* first_line, bool* cut) {
+  std::size_t length = 0;
+  if (!input_.line(line, kLongestLine, &length)) return false;
+  *first_line = ++line_number_;
+  *cut = length > line.size();
+  auto append = [&](std::string_view more, std::size_t more_length) {
+    const std::size_t room = kLongestLine > line.size() ? kLongestLine - line.size() : 0;
+    line.append(more.substr(0, room));
+    *cut = *cut || more.size() > room || more_length > more.size();
+  };
+  for (;;) {
+    const int next = input_.peek_byte();
+    // A line break followed by a blank or a tab continues the line.
+    if (next == ' ' || next == '\t') {
+      input_.line(physical_, kLongestLine, &length);
+      ++line_number_;
+      append(std::string_view(physical_).substr(1), length > 0 ? length - 1 : 0);
+      continue;
     }
+    // A quoted-printable value that ends in "=" goes on in the next line (a soft line break).
+    if (next >= 0 && !*cut && !line.empty() && line.back() == '=' && quoted_printable(line)) {
+      line.pop_back();
+      input_.line(physical_, kLongestLine, &length);
+      ++line_number_;
+      append(physical_, length);
+      continue;
+    }
+    return true;
+  }
+}
+
+bool CardReader::next(Card& card) {
+  card.line = 0;
+  card.properties.clear();
+  card.fault.clear();
+  bool open = false;
+  if (pending_begin_ > 0) {
+    open = true;
+    card.line = pending_begin_;
+    pending_begin_ = 0;
+  }
+  std::size_t kept = 0;
+  std::string line;
+  int first_line = 0;
+  bool cut = false;
+  while (logical_line(line, &first_line, &cut)) {
     if (line.empty()) continue;
     Property property;
     property.line = first_line;
@@ -164,30 +206,101 @@ std::vector<Card> read_cards(std::string_view text) {
     const bool begin = parsed && property.name == "BEGIN" && same_word(property.value, "VCARD");
     const bool end = parsed && property.name == "END" && same_word(property.value, "VCARD");
     if (begin) {
-      if (open && open->fault.empty()) open->fault = "no END:VCARD before the next card";
-      open = &cards.emplace_back();
-      open->line = first_line;
-      continue;
+      if (!open) {
+        open = true;
+        card.line = first_line;
+        continue;
+      }
+      if (card.fault.empty()) card.fault = "no END:VCARD before the next card";
+      pending_begin_ = first_line;
+      return true;
     }
     if (!open) {
-      Card& stray = cards.emplace_back();
-      stray.line = first_line;
-      stray.fault = "a line outside any card";
-      continue;
+      card.line = first_line;
+      card.fault = "a line outside any card";
+      return true;
     }
-    if (end) {
-      open = nullptr;
-      continue;
-    }
+    if (end) return true;
     if (!parsed) {
-      if (open->fault.empty())
-        open->fault = "line " + std::to_string(first_line) + " is no property";
+      if (card.fault.empty()) card.fault = "line " + std::to_string(first_line) + " is no property";
       continue;
     }
-    open->properties.push_back(std::move(property));
+    kept += line.size();
+    if (kept > kLargestCard) {
+      if (card.fault.empty())
+        card.fault = "the card is larger than " + std::to_string(kLargestCard) + " bytes";
+      continue;
+    }
+    property.cut = cut;
+    card.properties.push_back(std::move(property));
   }
-  if (open && open->fault.empty()) open->fault = "no END:VCARD at the end of the file";
+  if (!open) return false;
+  if (card.fault.empty()) card.fault = "no END:VCARD at the end of the file";
+  return true;
+}
+
+std::vector<Card> read_cards(std::string_view text) {
+  zt::exchange::InputText input(zt::exchange::text_in(text));
+  CardReader reader(input);
+  std::vector<Card> cards;
+  for (Card card; reader.next(card);) cards.push_back(card);
   return cards;
+}
+
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> decoded(const Property& property, std::string_view value,
+                                   std::string* reason) {
+  std::string bytes;
+  bool qp = false;
+  for (const Parameter& p : property.parameters)
+    for (const std::string& v : p.values)
+      if ((p.name.empty() || p.name == "ENCODING") && same_word(v, "QUOTED-PRINTABLE")) qp = true;
+  if (qp) {
+    bytes.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const int high = i + 2 < value.size() && value[i] == '=' ? hex_digit(value[i + 1]) : -1;
+      const int low = high >= 0 ? hex_digit(value[i + 2]) : -1;
+      if (value[i] == '=' && high >= 0 && low >= 0) {
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+      } else {
+        bytes += value[i];
+      }
+    }
+  } else {
+    bytes = value;
+  }
+  const Parameter* charset = property.parameter("CHARSET");
+  const std::string set = charset && !charset->values.empty() ? upper(charset->values[0]) : "";
+  if (set.empty() || set == "UTF-8" || set == "UTF8" || set == "US-ASCII" || set == "ASCII")
+    return bytes;
+  if (set == "ISO-8859-1" || set == "ISO8859-1" || set == "LATIN1" || set == "LATIN-1") {
+    std::string utf8;
+    utf8.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        utf8 += c;
+      } else {
+        utf8 += static_cast<char>(0xC0 | (b >> 6));
+        utf8 += static_cast<char>(0x80 | (b & 0x3F));
+      }
+    }
+    return utf8;
+  }
+  *reason = property.name + " is in the character set " + charset->values[0] +
+            ", which is not read (UTF-8, US-ASCII and ISO-8859-1 are)";
+  return std::nullopt;
 }
 
 std::string unescape(std::string_view value) {

@@ -1,13 +1,18 @@
-// The content lines of vCard (RFC 6350 for 4.0, RFC 2426 for 3.0): writing a property with its
-// parameters, folded at 75 octets without cutting a UTF-8 character; reading a file's cards
-// back with folded lines joined, groups, parameters (quoted, RFC 6868 carets) and the
-// backslash escapes of text values.
+// The content lines of vCard (RFC 6350 for 4.0, RFC 2426 for 3.0, and 2.1 as most phones write
+// it): writing a property with its parameters, folded at 75 octets without cutting a UTF-8
+// character; reading the cards of an input back one by one with folded lines joined (and the
+// soft line breaks of quoted-printable values), groups, parameters (quoted, RFC 6868 carets),
+// the backslash escapes of text values, and values in quoted-printable and other character
+// sets made UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "exchange/input_text.h"
 
 namespace zt::vcard {
 
@@ -22,6 +27,7 @@ struct Property {
   std::string name;   // upper case
   std::vector<Parameter> parameters;
   std::string value;  // as written: escapes still in
+  bool cut = false;   // the line was longer than a line is kept: `value` is its beginning
   // Whether the parameter lists the value, in any case; a bare value counts as a TYPE.
   bool has_value(std::string_view parameter, std::string_view value) const;
   const Parameter* parameter(std::string_view name) const;
@@ -36,9 +42,37 @@ struct Card {
   std::string fault;  // what makes the card unreadable, empty when nothing does
 };
 
-// The cards of a text; a line outside any card, or a card without its END, is a fault of that
-// card (or of an empty one at the line).
+// The cards of an input one by one; a line outside any card, or a card without its END, is a
+// fault of that card (or of an empty one at the line). A line keeps at most kLongestLine
+// bytes and a card at most kLargestCard, so that no card of any file takes more memory.
+class CardReader {
+ public:
+  static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+  static constexpr std::size_t kLargestCard = std::size_t{4} << 20;
+
+  explicit CardReader(zt::exchange::InputText& input);
+  bool next(Card& card);
+
+ private:
+  // The next content line with its folds (and quoted-printable soft breaks) joined; false at
+  // the end of the input.
+  bool logical_line(std::string& line, int* first_line, bool* cut);
+
+  zt::exchange::InputText& input_;
+  std::string physical_;
+  int line_number_ = 0;
+  // A BEGIN:VCARD met inside a card that had no END: the next card begins at that line.
+  int pending_begin_ = 0;
+};
+
+// The cards of a whole text.
 std::vector<Card> read_cards(std::string_view text);
+
+// The text of a value as UTF-8: quoted-printable decoded (ENCODING=QUOTED-PRINTABLE, or the bare
+// QUOTED-PRINTABLE of 2.1) and made UTF-8 from its CHARSET; the reason when its character set is
+// none that is read (UTF-8, US-ASCII, ISO-8859-1).
+std::optional<std::string> decoded(const Property& property, std::string_view value,
+                                   std::string* reason);
 
 // A text value with its escapes undone: \n and \N a line break, \, \; \\ the character.
 std::string unescape(std::string_view value);

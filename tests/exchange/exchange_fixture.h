@@ -72,14 +72,24 @@ struct Imported {
   std::string report;
 };
 
+// The import of `text`, handed over in pieces of `piece` bytes.
+inline Imported imported(const ExchangedFile& file, std::string_view text,
+                         const std::filesystem::path& directory, ImportOptions options,
+                         std::size_t piece = std::size_t{1} << 16) {
+  Imported result;
+  result.outcome =
+      import_records(file, text_in(text, piece), directory, options, [&](std::string_view part) {
+        result.report += part;
+        return true;
+      });
+  return result;
+}
+
 inline Imported imported(const ExchangedFile& file, std::string_view text,
                          const std::filesystem::path& directory, bool dry_run = false) {
-  Imported result;
-  result.outcome = import_records(file, text, directory, dry_run, [&](std::string_view piece) {
-    result.report += piece;
-    return true;
-  });
-  return result;
+  ImportOptions options;
+  options.dry_run = dry_run;
+  return imported(file, text, directory, options);
 }
 
 }  // namespace zt::exchange

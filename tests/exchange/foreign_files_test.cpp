@@ -66,7 +66,9 @@ TEST(ForeignVcard, AnAddressBookExportWithFoldedLinesAndAPhoto) {
   EXPECT_EQ(entry.at("PHO:PHONE1"), "(555) 010-2000");
   EXPECT_EQ(entry.at("PHO:PHONE_D2"), "Home Fax");
   EXPECT_EQ(entry.at("PHO:PHONE2"), "555 010 3000");
-  EXPECT_EQ(entry.at("PHO:PHONE3"), "");
+  // The main number has no label of its own: its kind stays beside it in the place left free.
+  EXPECT_EQ(entry.at("PHO:PHONE_D3"), "Work");
+  EXPECT_EQ(entry.at("PHO:PHONE3"), "555-010-1000");
   EXPECT_EQ(entry.at("PHO:ADDRESS1"), "1 Infinite Loop");  // the preferred address
   EXPECT_EQ(entry.at("PHO:ADDRESS2"), "Suite 4");
   EXPECT_EQ(entry.at("PHO:CITY"), "Cupertino");
@@ -106,10 +108,10 @@ TEST(ForeignVcard, Version4WithTelUrisAndNoFn) {
   EXPECT_EQ(entry.at("PHO:PHONE1"), "+84 24 5550100");
 }
 
-TEST(ForeignVcard, OlderAndBrokenCardsAreRefusedOneByOne) {
+TEST(ForeignVcard, UnknownVersionsAndBrokenCardsAreRefusedOneByOne) {
   TempDirectory directory;
   const Imported result = imported(kPhoneBook,
-                                   "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Old\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:5.0\r\nFN:Old\r\nEND:VCARD\r\n"
                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEND:VCARD\r\n"
                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Five\r\nTEL:1\r\nTEL:2\r\n"
                                    "TEL:3\r\nTEL:4\r\nTEL:5\r\nEND:VCARD\r\n"
@@ -118,7 +120,7 @@ TEST(ForeignVcard, OlderAndBrokenCardsAreRefusedOneByOne) {
   EXPECT_EQ(result.outcome.added, 1);
   EXPECT_EQ(result.outcome.refused, 3);
   for (std::string_view reason :
-       {"line 1: refused \"Old\": vCard 2.1 is not read", "line 5: added \"Good\"",
+       {"line 1: refused \"Old\": vCard 5.0 is not read", "line 5: added \"Good\"",
         "refused \"Five\": the card has more than four telephone numbers",
         "refused \"Unended\": no END:VCARD at the end of the file"})
     EXPECT_NE(result.report.find(reason), std::string::npos) << reason << "\n" << result.report;
