@@ -30,16 +30,19 @@
 
 namespace zt {
 
-// Codes the procedures and start-up test by name; all others are in record_error_text().
+// The codes by name, wherever a code is set or tested; every text is in record_error_text().
 namespace record_error {
 inline constexpr int kNone = 0;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kInsufficientMemory = 8;
 inline constexpr int kDiskFull = 23;
 inline constexpr int kDiskError = 24;
 inline constexpr int kFileTooLarge = 25;
 inline constexpr int kBrokenLink = 28;  // a symbolic link to a file that is not there
+inline constexpr int kCannotReplaceFile = 29;
 inline constexpr int kFileLocked = 32;
 inline constexpr int kRecordNotAvailable = 33;  // next/previous past either end; put/delete
                                                 // without a current record
@@ -47,8 +50,12 @@ inline constexpr int kRecordNotFound = 35;
 inline constexpr int kInvalidDataFile = 36;
 inline constexpr int kFileNotOpen = 37;
 inline constexpr int kDuplicateKey = 40;
+inline constexpr int kRecordTooLarge = 44;
 inline constexpr int kRebuildKeys = 46;
+inline constexpr int kKeyAndFileMismatch = 56;  // a key of another file
+inline constexpr int kDataFileError = 59;       // whatever else SQLite reports
 inline constexpr int kInvalidMemoFile = 60;
+inline constexpr int kFileNameTooLong = 65;
 inline constexpr int kMemoNotFound = 73;
 }  // namespace record_error
 

@@ -222,191 +222,245 @@ int salvage_memo(const std::filesystem::path& memo_path, const std::filesystem::
   return err::kNone;
 }
 
-}  // namespace
+// What the schema of a data file holds beside its records.
+struct SchemaFinding {
+  int rc = SQLITE_DONE;    // the read's result: SQLITE_DONE when it was read whole
+  bool table_ok = false;   // the records table exactly as the layout makes it
+  bool indexes_ok = true;  // the index of every key, as the layout makes it, and no other
+  bool has_links = false;  // the table of changes across files
+  std::vector<std::int64_t> index_roots;
+};
 
-int RecordFile::open(const std::filesystem::path& directory) {
-  close();
-  Impl& impl = *impl_;
-  const FileLayout& layout = this->layout();
-  path_ = directory / std::string(layout.file_name);
-  auto fail = [&](int code) {
-    impl.close();
-    return error_ = code;
-  };
+SchemaFinding read_schema(sqlite3* db, const FileLayout& layout) {
+  SchemaFinding found;
+  sqlite3_stmt* stmt = nullptr;
+  found.rc = sqlite3_prepare_v2(db, "SELECT type, name, sql, rootpage FROM main.sqlite_master", -1,
+                                &stmt, nullptr);
+  if (found.rc != SQLITE_OK) return found;
+  std::size_t indexes_seen = 0;
+  while ((found.rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    const std::string sql = sql_text ? sql_text : "";
+    if (type == "table" && name == "records") found.table_ok = sql == table_sql(layout);
+    if (type == "table" && name == "links") found.has_links = true;
+    if (type == "index") {
+      ++indexes_seen;
+      bool known = false;
+      for (const KeyRef& key : layout.keys)
+        if (name == index_name(key)) known = sql == index_sql(key);
+      if (!known) found.indexes_ok = false;
+      found.index_roots.push_back(sqlite3_column_int64(stmt, 3));
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (indexes_seen != layout.keys.size()) found.indexes_ok = false;
+  return found;
+}
 
-  int e = 0;
-  if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
-  if (!exists(path_, &e))
-    return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
-  // A folder, pipe or device under a data file's name holds no records; the disk is not at
-  // fault, as SQLite's own answer would say.
-  if (!regular_file(path_)) return fail(err::kInvalidDataFile);
-  // The journal is written beside the file (beside a link's target): without a writable
-  // folder there no change can be saved.
-  if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
-      ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return fail(code_for_errno(errno, err::kAccessDenied));
+// The stages of opening one data file, each a check that ends the open with its code when the
+// file fails it. They share what they found on the way: the header, the index roots.
+class Opening {
+ public:
+  Opening(RecordFile::Impl& impl, FileId id, const std::filesystem::path& directory)
+      : impl_(impl),
+        id_(id),
+        layout_(impl.layout),
+        path_(directory / std::string(impl.layout.file_name)),
+        memo_path_(directory / std::string(impl.layout.memo_file_name)) {}
 
-  int rc = impl.connection.open(path_, SQLITE_OPEN_READWRITE);
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  if (sqlite3_db_readonly(impl.db(), "main") == 1) return fail(err::kAccessDenied);
+  // The folder and the file are there, a plain file, and the file can be changed.
+  int find_file(const std::filesystem::path& directory) {
+    int e = 0;
+    if (!exists(directory, &e))
+      return e == ENOENT ? err::kPathNotFound : code_for_errno(e, err::kPathNotFound);
+    if (!exists(path_, &e))
+      return broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound);
+    // A folder, pipe or device under a data file's name holds no records; the disk is not at
+    // fault, as SQLite's own answer would say.
+    if (!regular_file(path_)) return err::kInvalidDataFile;
+    // The journal is written beside the file (beside a link's target): without a writable
+    // folder there no change can be saved.
+    if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      return code_for_errno(errno, err::kAccessDenied);
+    return err::kNone;
+  }
 
-  if (layout.has_memo()) {
-    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-    if (!exists(memo_path, &e))
-      return fail(broken_link(memo_path) ? err::kBrokenLink
-                  : e == ENOENT          ? err::kMemoNotFound
-                                         : code_for_errno(e, err::kMemoNotFound));
-    if (!regular_file(memo_path)) return fail(err::kInvalidMemoFile);
-    if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
-      return fail(code_for_errno(errno, err::kAccessDenied));
-    rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
+  int connect() {
+    const int rc = impl_.connection.open(path_, SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    if (sqlite3_db_readonly(db(), "main") == 1) return err::kAccessDenied;
+    return err::kNone;
+  }
+
+  // The memo file beside the data file, attached as "memo" with its stamps checked.
+  int attach_memo() {
+    int e = 0;
+    if (!exists(memo_path_, &e))
+      return broken_link(memo_path_) ? err::kBrokenLink
+             : e == ENOENT           ? err::kMemoNotFound
+                                     : code_for_errno(e, err::kMemoNotFound);
+    if (!regular_file(memo_path_)) return err::kInvalidMemoFile;
+    if (::faccessat(AT_FDCWD, memo_path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
+      return code_for_errno(errno, err::kAccessDenied);
+    int rc = impl_.connection.exec("ATTACH '" + file_uri(memo_path_, "rw") + "' AS memo");
     if (rc != SQLITE_OK) {
-      const int code = code_for_sqlite(impl.db(), rc);
-      if (code == err::kInvalidDataFile || code == err::kRebuildKeys)
-        return fail(err::kInvalidMemoFile);
-      return fail(code == err::kFileNotFound ? err::kMemoNotFound : code);
+      const int code = code_for_sqlite(db(), rc);
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys) return err::kInvalidMemoFile;
+      return code == err::kFileNotFound ? err::kMemoNotFound : code;
     }
     // The memo's stamps, read before any statement spans both files: a memo that is no
     // database of ours must not read as a bad data file.
-    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
+    const std::int64_t memo_id = impl_.connection.value("PRAGMA memo.application_id", &rc);
     const std::int64_t memo_stamp =
-        rc == SQLITE_OK ? impl.connection.value("PRAGMA memo.user_version", &rc) : 0;
-    if (rc != SQLITE_OK && code_for_sqlite(impl.db(), rc) == err::kFileLocked)
-      return fail(err::kFileLocked);
+        rc == SQLITE_OK ? impl_.connection.value("PRAGMA memo.user_version", &rc) : 0;
+    if (rc != SQLITE_OK && code_for_sqlite(db(), rc) == err::kFileLocked) return err::kFileLocked;
     // The memo holds no key: the key encoding in its stamp is not its own to match.
     if (rc != SQLITE_OK || memo_id != kApplicationId ||
         (memo_stamp & ~0xFF) != (memo_stamp_for(id_) & ~0xFF))
-      return fail(err::kInvalidMemoFile);
+      return err::kInvalidMemoFile;
+    return err::kNone;
   }
 
   // Exclusive locking holds the lock taken by the first write transaction until close, so a
   // second copy of the program in the same folder is refused instead of sharing the files.
   // No busy handler: a locked file is reported at once.
-  sqlite3_busy_timeout(impl.db(), 0);
-  rc = impl.connection.exec(
-      std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
-                  "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
-      (layout.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(impl.db(), rc);
-    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
-  }
-  rc = impl.connection.exec("BEGIN EXCLUSIVE");
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(impl.db(), rc);
+  int lock() {
+    sqlite3_busy_timeout(db(), 0);
+    int rc = impl_.connection.exec(
+        std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
+                    "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
+        (layout_.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
     // A file that is no database cannot even be locked as one.
-    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+    if (rc == SQLITE_OK) rc = impl_.connection.exec("BEGIN EXCLUSIVE");
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(db(), rc);
+      return code == err::kRebuildKeys ? err::kInvalidDataFile : code;
+    }
+    return err::kNone;
   }
-  // From here on a damaged header or schema means "not a valid data file".
-  auto invalid_unless_ok = [&](int result) {
-    const int code = code_for_sqlite(impl.db(), result);
-    return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
-  };
-  // The header's stamps and size, read through SQLite's own handle of the file under the
-  // lock just taken (one read instead of a statement for each value).
-  DatabaseHeader header;
-  rc = header.read(impl.db(), "main");
-  if (rc == SQLITE_IOERR_SHORT_READ) return fail(err::kInvalidDataFile);  // shorter than a header
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(nullptr, rc));
-  const std::int64_t application_id = header.application_id();
-  const std::int64_t stamp = header.user_version();
-  const std::int64_t pages = header.page_count();
-  const std::int64_t page_size = header.page_size();
-  if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
-  const std::int32_t expected = stamp_for(id_);
-  const bool rebuild_marked = (stamp & kRebuildMark) != 0;
-  const std::int64_t plain_stamp = stamp & ~std::int64_t{kRebuildMark};
-  // Same file and layout but another key encoding: the records are good, the keys are not.
-  if ((plain_stamp & ~0xFF) != (expected & ~0xFF)) return fail(err::kInvalidDataFile);
+
+  // The header's stamps, read through SQLite's own handle of the file under the lock just
+  // taken (one read instead of a statement for each value): a file of this program, of this
+  // data file's layout.
+  int check_stamps() {
+    const int rc = header_.read(db(), "main");
+    if (rc == SQLITE_IOERR_SHORT_READ) return err::kInvalidDataFile;  // shorter than a header
+    if (rc != SQLITE_OK) return code_for_sqlite(nullptr, rc);
+    if (header_.application_id() != kApplicationId) return err::kInvalidDataFile;
+    const std::int64_t stamp = header_.user_version();
+    rebuild_marked_ = (stamp & kRebuildMark) != 0;
+    plain_stamp_ = stamp & ~std::int64_t{kRebuildMark};
+    // Same file and layout but another key encoding: the records are good, the keys are not.
+    if ((plain_stamp_ & ~0xFF) != (stamp_for(id_) & ~0xFF)) return err::kInvalidDataFile;
+    return err::kNone;
+  }
 
   // The table must be exactly ours; a missing or foreign index only needs a rebuild.
-  bool indexes_ok = true;
-  std::vector<std::int64_t> index_roots;
-  impl.has_links = false;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql, rootpage FROM main.sqlite_master",
-                            -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
-    bool table_ok = false;
-    std::size_t indexes_seen = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      const std::string sql = sql_text ? sql_text : "";
-      if (type == "table" && name == "records") table_ok = sql == table_sql(layout);
-      if (type == "table" && name == "links") impl.has_links = true;
-      if (type == "index") {
-        ++indexes_seen;
-        bool known = false;
-        for (const KeyRef& key : layout.keys)
-          if (name == index_name(key)) known = sql == index_sql(key);
-        if (!known) indexes_ok = false;
-        index_roots.push_back(sqlite3_column_int64(stmt, 3));
-      }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return fail(invalid_unless_ok(rc));
-    if (!table_ok) return fail(err::kInvalidDataFile);
-    if (indexes_seen != layout.keys.size()) indexes_ok = false;
+  int check_schema() {
+    const SchemaFinding schema = read_schema(db(), layout_);
+    if (schema.rc != SQLITE_DONE) return invalid_unless_ok(schema.rc);
+    if (!schema.table_ok) return err::kInvalidDataFile;
+    impl_.has_links = schema.has_links;
+    indexes_ok_ = schema.indexes_ok;
+    index_roots_ = schema.index_roots;
+    return err::kNone;
   }
 
-  // A truncated file: its header counts more pages than the file holds.
-  {
+  // A truncated file (its header counts more pages than the file holds) is no valid data file;
+  // stale or damaged keys ask for the rebuild.
+  int check_keys() {
     struct stat info;
+    const std::int64_t pages = header_.page_count();
+    const std::int64_t page_size = header_.page_size();
     if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
-      return fail(err::kInvalidDataFile);
-    if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
+      return err::kInvalidDataFile;
+    if (!indexes_ok_ || rebuild_marked_ || plain_stamp_ != stamp_for(id_)) return err::kRebuildKeys;
 
     const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
     // A small memo is checked whole as well: a damaged page of it is made good by the rebuild,
     // which copies the notes that can still be read into a fresh memo.
-    if (layout.has_memo()) {
+    if (layout_.has_memo()) {
       struct stat memo_info;
-      const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-      if (::stat(memo_path.c_str(), &memo_info) == 0 &&
-          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(impl.db(), "memo"))
-        return fail(err::kRebuildKeys);
+      if (::stat(memo_path_.c_str(), &memo_info) == 0 &&
+          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(db(), "memo"))
+        return err::kRebuildKeys;
     }
-    if (file_pages <= kQuickCheckPages) {
-      if (!quick_check_ok(impl.db(), "main")) return fail(err::kRebuildKeys);
-    } else {
-      sqlite3_file* file = nullptr;
-      if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-          file == nullptr || file->pMethods == nullptr)
-        return fail(err::kDiskError);
-      IndexEnds ends(file, header, file_pages);
-      for (const std::int64_t root : index_roots)
-        if (!ends.sound(root)) return fail(err::kRebuildKeys);
-    }
+    if (file_pages <= kQuickCheckPages)
+      return quick_check_ok(db(), "main") ? err::kNone : err::kRebuildKeys;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+      return err::kDiskError;
+    IndexEnds ends(file, header_, file_pages);
+    for (const std::int64_t root : index_roots_)
+      if (!ends.sound(root)) return err::kRebuildKeys;
+    return err::kNone;
   }
 
   // The checks changed nothing, and ending them with a rollback keeps it so: committing a
   // transaction that spans the data file and its memo would write a super-journal and sync
   // both files at every start. The exclusive locks stay either way.
-  rc = impl.connection.exec("ROLLBACK");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  // Reads from now on go through a memory map: a seek into a large file then costs no system
-  // calls for the pages it touches (writes still go through the journal as ever). The map is
-  // made at the first read after this, so a file that is opened and never read costs none.
-  // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
-  // makes a report over a large file hold as much memory as it read; past the map, pages come
-  // through the connection's page cache.
-  rc = impl.connection.exec("PRAGMA mmap_size = 33554432");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  impl.step_statements.assign(layout.keys.size() + 1, {});
-  impl.part_statements.assign(layout.keys.size() + 1, {});
-  impl.statements_ready = false;
-  // The next record number is looked up by the first add.
-  impl.next_record_number = 0;
+  int make_ready() {
+    int rc = impl_.connection.exec("ROLLBACK");
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    // Reads from now on go through a memory map: a seek into a large file then costs no system
+    // calls for the pages it touches (writes still go through the journal as ever). The map is
+    // made at the first read after this, so a file that is opened and never read costs none.
+    // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
+    // makes a report over a large file hold as much memory as it read; past the map, pages
+    // come through the connection's page cache.
+    rc = impl_.connection.exec("PRAGMA mmap_size = 33554432");
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    impl_.step_statements.assign(layout_.keys.size() + 1, {});
+    impl_.part_statements.assign(layout_.keys.size() + 1, {});
+    impl_.statements_ready = false;
+    // The next record number is looked up by the first add.
+    impl_.next_record_number = 0;
+    impl_.open = true;
+    impl_.marked_for_rebuild = false;
+    impl_.order = -1;
+    impl_.drop_cursor();
+    return err::kNone;
+  }
 
-  impl.open = true;
-  impl.marked_for_rebuild = false;
-  impl.order = -1;
-  impl.drop_cursor();
-  return error_ = err::kNone;
+ private:
+  sqlite3* db() const { return impl_.db(); }
+  // Once the file is locked, a damaged header or schema means "not a valid data file".
+  int invalid_unless_ok(int result) const {
+    const int code = code_for_sqlite(db(), result);
+    return code == err::kRebuildKeys || code == err::kDataFileError ? err::kInvalidDataFile : code;
+  }
+
+  RecordFile::Impl& impl_;
+  FileId id_;
+  const FileLayout& layout_;
+  std::filesystem::path path_, memo_path_;
+  DatabaseHeader header_;
+  bool rebuild_marked_ = false;
+  std::int64_t plain_stamp_ = 0;
+  bool indexes_ok_ = true;
+  std::vector<std::int64_t> index_roots_;
+};
+
+}  // namespace
+
+int RecordFile::open(const std::filesystem::path& directory) {
+  close();
+  path_ = directory / std::string(layout().file_name);
+  Opening opening(*impl_, id_, directory);
+  int code = opening.find_file(directory);
+  if (code == err::kNone) code = opening.connect();
+  if (code == err::kNone && layout().has_memo()) code = opening.attach_memo();
+  if (code == err::kNone) code = opening.lock();
+  if (code == err::kNone) code = opening.check_stamps();
+  if (code == err::kNone) code = opening.check_schema();
+  if (code == err::kNone) code = opening.check_keys();
+  if (code == err::kNone) code = opening.make_ready();
+  if (code != err::kNone) impl_->close();
+  return error_ = code;
 }
 
 namespace {
@@ -463,7 +517,7 @@ int create_empty(const std::filesystem::path& path, const std::vector<std::strin
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
-    return code_for_errno(e, 29);
+    return code_for_errno(e, err::kCannotReplaceFile);
   }
   sync_directory(path.parent_path());
   return err::kNone;
@@ -477,7 +531,7 @@ int RecordFile::create(const std::filesystem::path& directory) {
   path_ = directory / std::string(layout.file_name);
   int e = 0;
   if (!exists(directory, &e))
-    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, err::kPathNotFound);
   const FolderLock making(directory);
   if (exists(path_, &e)) return open(directory);
   if (broken_link(path_)) return error_ = err::kBrokenLink;
@@ -558,14 +612,14 @@ int RecordFile::rebuild_keys() {
     rc = old_file.exec(
         "PRAGMA main.mmap_size = 1073741824; PRAGMA main.cache_size = -16384; "
         "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
-  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
 
   // Every key is computed again from its record's fields by record_key(), while SQLite
   // copies the fields themselves.
   KeyMaker maker{layout, RecordBuffer(layout), {}};
   rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                &maker, record_key_function, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
   std::string copy = "INSERT INTO rebuild.records SELECT recno";
   for (const FieldRef& field : layout.fields) copy += ", " + sql_name(field.short_name());
   for (const KeyRef& key : layout.keys) {
@@ -598,10 +652,10 @@ int RecordFile::rebuild_keys() {
   finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
   finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
   rc = old_file.exec(finish);
-  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
   rc = old_file.exec("DETACH rebuild");
   old_file.close();
-  if (rc != SQLITE_OK) return fail(rc, 59);
+  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
   // A damaged memo is made afresh before the records are put in place: a run cut short
   // between the two leaves a sound memo beside the old file, still marked for the rebuild.
   if (layout.has_memo()) {
@@ -613,7 +667,7 @@ int RecordFile::rebuild_keys() {
       const int e = errno;
       std::filesystem::remove(fresh_memo, ignored);
       std::filesystem::remove(temporary, ignored);
-      return error_ = code_for_errno(e, 29);
+      return error_ = code_for_errno(e, err::kCannotReplaceFile);
     }
     if (code != err::kNone) {
       std::filesystem::remove(temporary, ignored);
@@ -624,7 +678,7 @@ int RecordFile::rebuild_keys() {
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
-    return error_ = code_for_errno(e, 29);
+    return error_ = code_for_errno(e, err::kCannotReplaceFile);
   }
   sync_directory(target.parent_path());
   return open(directory);

@@ -83,11 +83,11 @@ inline int code_for_errno(int e, int fallback) {
       return err::kFileTooLarge;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return err::kTooManyOpenFiles;
     case ENAMETOOLONG:
-      return 65;
+      return err::kFileNameTooLong;
     case ENOMEM:
-      return 8;
+      return err::kInsufficientMemory;
     default:
       return fallback;
   }
@@ -120,13 +120,13 @@ inline int code_for_sqlite(sqlite3* db, int rc) {
     case SQLITE_CANTOPEN:
       return code_for_errno(system_errno, err::kDiskError);
     case SQLITE_NOMEM:
-      return 8;
+      return err::kInsufficientMemory;
     case SQLITE_TOOBIG:
-      return 44;
+      return err::kRecordTooLarge;
     case SQLITE_CONSTRAINT:
-      return extended == SQLITE_CONSTRAINT_UNIQUE ? err::kDuplicateKey : 59;
+      return extended == SQLITE_CONSTRAINT_UNIQUE ? err::kDuplicateKey : err::kDataFileError;
     default:
-      return 59;
+      return err::kDataFileError;
   }
 }
 
