@@ -1,8 +1,6 @@
-// Opening, creating and rebuilding the record files: the checks that tell a sound data file
-// from a foreign, damaged or locked one, empty files made through a temporary name, and the
-// key rebuild that copies the records into a fresh file.
-#include <sys/file.h>
-
+// Opening and creating the record files: the checks that tell a sound data file from a
+// foreign, damaged or locked one, and empty files made through a temporary name. The repairs
+// are in record_file_repair.cpp.
 #include <algorithm>
 #include <vector>
 
@@ -14,30 +12,6 @@ namespace zt {
 using namespace sqlite_store;
 
 namespace {
-
-// record_key(key index, record number, the key's fields...): a key's stored value, made
-// from the fields as a write makes it.
-struct KeyMaker {
-  const FileLayout& layout;
-  RecordBuffer scratch;
-  std::string value;
-};
-void record_key_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  auto& maker = *static_cast<KeyMaker*>(sqlite3_user_data(context));
-  const int index = argc >= 2 ? sqlite3_value_int(argv[0]) : -1;
-  if (index < 0 || index >= static_cast<int>(maker.layout.keys.size()) ||
-      argc != 2 + static_cast<int>(maker.layout.keys[index].parts.size())) {
-    sqlite3_result_error(context, "record_key: wrong arguments", -1);
-    return;
-  }
-  const KeyRef& key = maker.layout.keys[index];
-  for (std::size_t i = 0; i < key.parts.size(); ++i)
-    load_field(maker.scratch, key.parts[i], argv[2 + i]);
-  store_key(maker.value, key, maker.scratch,
-            static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
-  sqlite3_result_blob(context, maker.value.data(), static_cast<int>(maker.value.size()),
-                      SQLITE_TRANSIENT);
-}
 
 // Files up to this many pages get a full quick_check when opened; larger ones only probe the
 // ends of every index (a full check of a million records costs a third of a second).
@@ -126,138 +100,6 @@ class IndexEnds {
   std::int64_t page_size_, usable_, pages_;
   std::vector<std::uint8_t> page_;
 };
-
-// Not seen to be anything but a plain file; a stat that fails is left for the open to tell.
-bool regular_file(const std::filesystem::path& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
-
-// PRAGMA quick_check of one database of the connection found nothing wrong.
-bool quick_check_ok(sqlite3* db, std::string_view schema) {
-  sqlite3_stmt* stmt = nullptr;
-  const std::string sql = "PRAGMA " + std::string(schema) + ".quick_check";
-  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-  const bool clean =
-      rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-  sqlite3_finalize(stmt);
-  return clean;
-}
-
-// The memo of a file whose keys are rebuilt: when it is damaged, every note that can still be
-// read is copied into a fresh memo made beside the memo's target, for the record numbers of
-// `records` (the rebuilt data file); a note on a damaged page is lost and its record keeps
-// blank notes. `fresh` is left empty when the memo is sound. The fresh memo is written
-// through a connection of its own, which no damage met by the reads can reach.
-int salvage_memo(const std::filesystem::path& memo_path, const std::filesystem::path& records,
-                 std::int32_t stamp, std::filesystem::path* fresh) {
-  fresh->clear();
-  Connection memo;
-  int rc = memo.open(memo_path, SQLITE_OPEN_READWRITE);
-  if (rc == SQLITE_OK) rc = memo.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE");
-  if (rc != SQLITE_OK) return code_for_sqlite(memo.db, rc);
-  if (quick_check_ok(memo.db, "main")) return err::kNone;
-  if (const int code = code_for_sqlite(memo.db, sqlite3_errcode(memo.db)); code == err::kFileLocked)
-    return code;
-
-  std::filesystem::path temporary = real_path(memo_path);
-  temporary += ".rebuild";
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  Connection made;
-  auto fail = [&](int code) {
-    made.close();
-    std::filesystem::remove(temporary, ignored);
-    return code == err::kRebuildKeys ? err::kInvalidMemoFile : code;
-  };
-  rc = made.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (rc == SQLITE_OK)
-    rc = made.exec(std::string("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; ") +
-                   kMemoTableSql + "; BEGIN");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
-  rc = memo.exec("ATTACH '" + file_uri(records, "ro") + "' AS records");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(memo.db, rc));
-
-  sqlite3_stmt *numbers = nullptr, *read = nullptr, *write = nullptr;
-  rc = sqlite3_prepare_v2(memo.db, "SELECT recno FROM records.records ORDER BY recno", -1, &numbers,
-                          nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(memo.db, "SELECT notes FROM main.memos WHERE recno = ?1", -1, &read,
-                            nullptr);
-  int code = code_for_sqlite(memo.db, rc);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(made.db, "INSERT INTO memos (recno, notes) VALUES (?1, ?2)", -1, &write,
-                            nullptr);
-    code = code_for_sqlite(made.db, rc);
-  }
-  int step = SQLITE_DONE;
-  while (code == err::kNone && (step = sqlite3_step(numbers)) == SQLITE_ROW) {
-    const std::int64_t recno = sqlite3_column_int64(numbers, 0);
-    sqlite3_bind_int64(read, 1, recno);
-    // A note that cannot be read is left out: its record reads as having blank notes.
-    if (sqlite3_step(read) == SQLITE_ROW) {
-      const auto* notes = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-      if (notes != nullptr) {
-        sqlite3_bind_int64(write, 1, recno);
-        sqlite3_bind_text(write, 2, notes, sqlite3_column_bytes(read, 0), SQLITE_TRANSIENT);
-        const int written = sqlite3_step(write);
-        if (written != SQLITE_DONE) code = code_for_sqlite(made.db, written);
-        sqlite3_reset(write);
-      }
-    }
-    sqlite3_reset(read);
-  }
-  if (code == err::kNone && step != SQLITE_DONE) code = code_for_sqlite(memo.db, step);
-  sqlite3_finalize(numbers);
-  sqlite3_finalize(read);
-  sqlite3_finalize(write);
-  memo.close();
-  if (code != err::kNone) return fail(code);
-  rc = made.exec("PRAGMA application_id = " + std::to_string(kApplicationId) +
-                 "; PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
-  made.close();
-  *fresh = temporary;
-  return err::kNone;
-}
-
-// What the schema of a data file holds beside its records.
-struct SchemaFinding {
-  int rc = SQLITE_DONE;    // the read's result: SQLITE_DONE when it was read whole
-  bool table_ok = false;   // the records table exactly as the layout makes it
-  bool indexes_ok = true;  // the index of every key, as the layout makes it, and no other
-  bool has_links = false;  // the table of changes across files
-  std::vector<std::int64_t> index_roots;
-};
-
-SchemaFinding read_schema(sqlite3* db, const FileLayout& layout) {
-  SchemaFinding found;
-  sqlite3_stmt* stmt = nullptr;
-  found.rc = sqlite3_prepare_v2(db, "SELECT type, name, sql, rootpage FROM main.sqlite_master", -1,
-                                &stmt, nullptr);
-  if (found.rc != SQLITE_OK) return found;
-  std::size_t indexes_seen = 0;
-  while ((found.rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-    const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-    const std::string sql = sql_text ? sql_text : "";
-    if (type == "table" && name == "records") found.table_ok = sql == table_sql(layout);
-    if (type == "table" && name == "links") found.has_links = true;
-    if (type == "index") {
-      ++indexes_seen;
-      bool known = false;
-      for (const KeyRef& key : layout.keys)
-        if (name == index_name(key)) known = sql == index_sql(key);
-      if (!known) found.indexes_ok = false;
-      found.index_roots.push_back(sqlite3_column_int64(stmt, 3));
-    }
-  }
-  sqlite3_finalize(stmt);
-  if (indexes_seen != layout.keys.size()) found.indexes_ok = false;
-  return found;
-}
 
 // The stages of opening one data file, each a check that ends the open with its code when the
 // file fails it. They share what they found on the way: the header, the index roots.
@@ -465,29 +307,6 @@ int RecordFile::open(const std::filesystem::path& directory) {
 
 namespace {
 
-// Held while a file is made or rebuilt, from the look at what is there until the new file is
-// open and locked: a second copy of the program started at the same moment waits, then finds
-// the file made and locked, instead of making it again over the one the first copy uses (or
-// taking away the temporary file the first copy is still writing). A folder that cannot be
-// read is not locked; the file's own lock still keeps a later copy out.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& folder)
-      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
-};
-
 // Builds an empty, stamped database at `path` through a temporary name, so that a crash
 // while creating never leaves a half-made file under the real name.
 int create_empty(const std::filesystem::path& path, const std::vector<std::string>& schema,
@@ -550,137 +369,6 @@ int RecordFile::create(const std::filesystem::path& directory) {
   for (const KeyRef& key : layout.keys) schema.push_back(index_sql(key));
   const int code = create_empty(path_, schema, stamp_for(id_));
   if (code != err::kNone) return error_ = code;
-  return open(directory);
-}
-
-int RecordFile::rebuild_keys() {
-  const std::filesystem::path directory = path_.parent_path();
-  if (path_.empty()) return error_ = err::kFileNotOpen;
-  close();
-  const FileLayout& layout = this->layout();
-  const FolderLock rebuilding(real_path(path_).parent_path());
-
-  Connection old_file;
-  int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
-  if (rc == SQLITE_OK)
-    rc = old_file.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(old_file.db, rc);
-    return error_ = code == err::kRebuildKeys ? err::kInvalidDataFile : code;
-  }
-  const std::int64_t application_id = old_file.value("PRAGMA application_id", &rc);
-  const std::int64_t stamp = old_file.value("PRAGMA user_version", &rc);
-  if (rc != SQLITE_OK || application_id != kApplicationId ||
-      ((stamp & ~std::int64_t{kRebuildMark}) >> 8) != (stamp_for(id_) >> 8))
-    return error_ = err::kInvalidDataFile;
-  const std::int64_t sequence = old_file.value(
-      "SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0)", &rc);
-  old_file.exec("COMMIT");
-
-  // The records go into a new file, read without any index since a damaged index is the
-  // usual reason for a rebuild; the new indexes are built once all records are in. The new
-  // file replaces the old one only when it is complete and on disk.
-  // Through a symbolic link the rebuilt file replaces the link's target, in its own folder.
-  const std::filesystem::path target = real_path(path_);
-  std::filesystem::path temporary = target;
-  temporary += ".rebuild";
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  auto fail = [&](int result, int code_when_damaged) {
-    int code = code_for_sqlite(old_file.db, result);
-    if (code == err::kRebuildKeys) code = code_when_damaged;
-    old_file.close();
-    std::filesystem::remove(temporary, ignored);
-    return error_ = code;
-  };
-  {
-    // The data file is open without the right to create files, so the new one is made apart.
-    Connection new_file;
-    rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (rc == SQLITE_OK) rc = new_file.exec("PRAGMA journal_mode = OFF; " + table_sql(layout));
-    if (rc != SQLITE_OK) {
-      const int code = code_for_sqlite(new_file.db, rc);
-      new_file.close();
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code;
-    }
-  }
-  rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
-  if (rc == SQLITE_OK)
-    // The records are read through a memory map and the same page cache as the running
-    // program's files; the cache size also sets how much of each index is sorted in memory.
-    rc = old_file.exec(
-        "PRAGMA main.mmap_size = 1073741824; PRAGMA main.cache_size = -16384; "
-        "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
-  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
-
-  // Every key is computed again from its record's fields by record_key(), while SQLite
-  // copies the fields themselves.
-  KeyMaker maker{layout, RecordBuffer(layout), {}};
-  rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               &maker, record_key_function, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
-  std::string copy = "INSERT INTO rebuild.records SELECT recno";
-  for (const FieldRef& field : layout.fields) copy += ", " + sql_name(field.short_name());
-  for (const KeyRef& key : layout.keys) {
-    copy += ", record_key(" + std::to_string(key.index) + ", recno";
-    for (const FieldRef& part : key.parts) copy += ", " + sql_name(part.short_name());
-    copy += ")";
-  }
-  rc = old_file.exec(copy + " FROM main.records NOT INDEXED ORDER BY recno");
-  if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
-  // The notes of changes across files go with the records: without them a decided change
-  // could be lost, or one already taken in be made again.
-  for (const auto& [table, create] : {std::pair{"links", links_table_sql("rebuild.")},
-                                      std::pair{"linked", linked_table_sql("rebuild.")}}) {
-    const std::int64_t present = old_file.value(
-        std::string("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '") +
-            table + "'",
-        &rc);
-    if (rc == SQLITE_OK && present > 0)
-      rc =
-          old_file.exec(create + "; INSERT INTO rebuild." + table + " SELECT * FROM main." + table);
-    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
-  }
-
-  std::string finish;
-  for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";
-  finish +=
-      "DELETE FROM rebuild.sqlite_sequence WHERE name = 'records';"
-      "INSERT INTO rebuild.sqlite_sequence (name, seq) SELECT 'records', max(" +
-      std::to_string(sequence) + ", coalesce(max(recno), 0)) FROM rebuild.records;";
-  finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
-  finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
-  rc = old_file.exec(finish);
-  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
-  rc = old_file.exec("DETACH rebuild");
-  old_file.close();
-  if (rc != SQLITE_OK) return fail(rc, err::kDataFileError);
-  // A damaged memo is made afresh before the records are put in place: a run cut short
-  // between the two leaves a sound memo beside the old file, still marked for the rebuild.
-  if (layout.has_memo()) {
-    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-    std::filesystem::path fresh_memo;
-    const int code = salvage_memo(memo_path, temporary, memo_stamp_for(id_), &fresh_memo);
-    if (code == err::kNone && !fresh_memo.empty() &&
-        ::rename(fresh_memo.c_str(), real_path(memo_path).c_str()) != 0) {
-      const int e = errno;
-      std::filesystem::remove(fresh_memo, ignored);
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code_for_errno(e, err::kCannotReplaceFile);
-    }
-    if (code != err::kNone) {
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code;
-    }
-    if (!fresh_memo.empty()) sync_directory(real_path(memo_path).parent_path());
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int e = errno;
-    std::filesystem::remove(temporary, ignored);
-    return error_ = code_for_errno(e, err::kCannotReplaceFile);
-  }
-  sync_directory(target.parent_path());
   return open(directory);
 }
 
