@@ -217,9 +217,12 @@ class Opening {
     struct stat info;
     const std::int64_t pages = header_.page_count();
     const std::int64_t page_size = header_.page_size();
-    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
+    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size) {
+      impl_.truncated = true;
       return err::kInvalidDataFile;
-    if (!indexes_ok_ || rebuild_marked_ || plain_stamp_ != stamp_for(id_)) return err::kRebuildKeys;
+    }
+    impl_.keys_stale = !indexes_ok_ || rebuild_marked_ || plain_stamp_ != stamp_for(id_);
+    if (impl_.keys_stale) return err::kRebuildKeys;
 
     const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
     // A small memo is checked whole as well: a damaged page of it is made good by the rebuild,
@@ -270,7 +273,7 @@ class Opening {
 
  private:
   sqlite3* db() const { return impl_.db(); }
-  // Once the file is locked, a damaged header or schema means "not a valid data file".
+  // A damaged header or schema means "not a valid data file".
   int invalid_unless_ok(int result) const {
     const int code = code_for_sqlite(db(), result);
     return code == err::kRebuildKeys || code == err::kDataFileError ? err::kInvalidDataFile : code;
@@ -292,13 +295,16 @@ class Opening {
 int RecordFile::open(const std::filesystem::path& directory) {
   close();
   path_ = directory / std::string(layout().file_name);
+  impl_->truncated = impl_->keys_stale = false;
   Opening opening(*impl_, id_, directory);
   int code = opening.find_file(directory);
   if (code == err::kNone) code = opening.connect();
+  // The data file's own schema before its memo: a data file that is no database is told as
+  // itself, not as a bad memo (attaching the memo would read it first and fail).
+  if (code == err::kNone) code = opening.check_schema();
   if (code == err::kNone && layout().has_memo()) code = opening.attach_memo();
   if (code == err::kNone) code = opening.lock();
   if (code == err::kNone) code = opening.check_stamps();
-  if (code == err::kNone) code = opening.check_schema();
   if (code == err::kNone) code = opening.check_keys();
   if (code == err::kNone) code = opening.make_ready();
   if (code != err::kNone) impl_->close();
