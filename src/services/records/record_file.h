@@ -229,6 +229,7 @@ class RecordFile {
  private:
   enum class Change { kAdd, kPut, kRemove };
   int write(Change change, RecordFile* other);
+  void check_memo(const std::filesystem::path& directory, Check* found);
   // Opens the file again after a disk error closed it and completes the rewrites it owes
   // another file's decided change; 0 when the file can be used.
   int ready();

@@ -217,10 +217,8 @@ class Opening {
     struct stat info;
     const std::int64_t pages = header_.page_count();
     const std::int64_t page_size = header_.page_size();
-    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size) {
-      impl_.truncated = true;
+    if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
       return err::kInvalidDataFile;
-    }
     impl_.keys_stale = !indexes_ok_ || rebuild_marked_ || plain_stamp_ != stamp_for(id_);
     if (impl_.keys_stale) return err::kRebuildKeys;
 
@@ -295,7 +293,7 @@ class Opening {
 int RecordFile::open(const std::filesystem::path& directory) {
   close();
   path_ = directory / std::string(layout().file_name);
-  impl_->truncated = impl_->keys_stale = false;
+  impl_->keys_stale = false;
   Opening opening(*impl_, id_, directory);
   int code = opening.find_file(directory);
   if (code == err::kNone) code = opening.connect();

@@ -4,6 +4,7 @@
 // file is kept beside its successor, never deleted.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -403,9 +404,12 @@ class Remaking {
   const std::filesystem::path& temporary() const { return temporary_; }
   const std::filesystem::path& target() const { return target_; }
 
-  // The old file locked, and seen to be a data file of this layout.
-  int lock_old_file() {
+  // The old file locked, and seen to be a data file of this layout. A salvage reads a file
+  // cut short as far as it goes instead of not at all (nothing writes through this connection
+  // to the old file's schema).
+  int lock_old_file(bool salvage) {
     int rc = old_.open(path_, SQLITE_OPEN_READWRITE);
+    if (rc == SQLITE_OK && salvage) rc = old_.exec("PRAGMA writable_schema = ON");
     if (rc == SQLITE_OK)
       rc = old_.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
     if (rc != SQLITE_OK) {
@@ -579,6 +583,20 @@ int read_every_row(sqlite3* db, const std::string& table) {
   return rc;
 }
 
+// A data file of this program and of file `id`'s layout whose header counts more pages than the
+// file holds: what a copy cut short leaves. Read before SQLite has the file open.
+bool cut_short(const std::filesystem::path& path, FileId id) {
+  DatabaseHeader header;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(header.bytes), sizeof header.bytes)) return false;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  const std::int64_t stamp = header.user_version() & ~std::int64_t{kRebuildMark};
+  return !error && header.application_id() == kApplicationId &&
+         (stamp >> 8) == (stamp_for(id) >> 8) && header.page_count() > 0 &&
+         static_cast<std::int64_t>(size) < header.page_count() * header.page_size();
+}
+
 // A read-only look at a database file, holding off any writer while it reads.
 int look_at(Connection& connection, const std::filesystem::path& path) {
   int rc = connection.open(path, SQLITE_OPEN_READONLY);
@@ -596,7 +614,7 @@ int RecordFile::rebuild_keys() {
   repairs_.clear();
   const FolderLock rebuilding(real_path(path_).parent_path());
   Remaking remaking(id_, path_);
-  int code = remaking.lock_old_file();
+  int code = remaking.lock_old_file(false);
   if (code == err::kNone) code = remaking.start_fresh_file(true);
   if (code == err::kNone) code = remaking.copy_records_whole();
   bool ignored = false;
@@ -622,7 +640,7 @@ int RecordFile::salvage_records(const std::filesystem::path& directory) {
   const FolderLock salvaging(real_path(path_).parent_path());
   Remaking remaking(id_, path_);
   CopiedRows copied;
-  int code = remaking.lock_old_file();
+  int code = remaking.lock_old_file(true);
   if (code == err::kNone) code = remaking.start_fresh_file(false);
   if (code == err::kNone) code = remaking.copy_records_around_damage(&copied);
   if (code == err::kNone && copied.damaged && copied.rows == 0) code = err::kInvalidDataFile;
@@ -660,63 +678,64 @@ int RecordFile::remake_memo(const std::filesystem::path& directory) {
 RecordFile::Check RecordFile::check(const std::filesystem::path& directory) {
   Check found;
   found.code = open(directory);
-  const bool truncated = impl_->truncated, keys_stale = impl_->keys_stale;
+  const bool keys_stale = impl_->keys_stale;
   close();
   const std::string name(layout().file_name);
-  const bool looked_into = found.code == err::kNone || found.code == err::kRebuildKeys ||
-                           found.code == err::kInvalidMemoFile || truncated;
-  if (found.code != err::kNone && found.code != err::kRebuildKeys && !truncated)
-    found.problems.push_back(
-        (found.code == err::kInvalidMemoFile || found.code == err::kMemoNotFound
-             ? std::string(layout().memo_file_name)
-             : name) +
-        ": " + std::string(record_error_text(found.code)));
-  if (!looked_into) return found;
-
-  Connection data;
-  int rc = look_at(data, path_);
-  if (rc != SQLITE_OK) {
-    found.code = code_for_sqlite(data.db, rc);
-    found.problems.push_back(name + ": " + std::string(record_error_text(found.code)));
+  const auto problem = [&found](const std::string& file, const std::string& what) {
+    found.problems.push_back(file + ": " + what);
+  };
+  if (found.code == err::kInvalidDataFile && cut_short(path_, id_)) {
+    found.records_damaged = true;
+    problem(name, "shorter than its header says");
+  } else if (found.code != err::kNone && found.code != err::kRebuildKeys &&
+             found.code != err::kInvalidMemoFile) {
+    problem(found.code == err::kMemoNotFound ? std::string(layout().memo_file_name) : name,
+            std::string(record_error_text(found.code)));
     return found;
+  } else {
+    Connection data;
+    const int rc = look_at(data, path_);
+    if (rc != SQLITE_OK) {
+      found.code = code_for_sqlite(data.db, rc);
+      problem(name, std::string(record_error_text(found.code)));
+      return found;
+    }
+    const std::vector<std::string> lines = integrity_problems(data.db, name + ": ");
+    found.problems.insert(found.problems.end(), lines.begin(), lines.end());
+    found.records_damaged = is_damage(read_every_row(data.db, "records"));
+    if (found.records_damaged) problem(name, "records on damaged pages cannot be read");
+    if (keys_stale) problem(name, "the keys are to be made again");
+    found.keys_damaged = !found.records_damaged && (keys_stale || !lines.empty());
   }
-  const std::vector<std::string> lines = integrity_problems(data.db, name + ": ");
-  found.problems.insert(found.problems.end(), lines.begin(), lines.end());
-  rc = read_every_row(data.db, "records");
-  if (truncated) {
-    found.records_damaged = true;
-    found.problems.push_back(name + ": shorter than its header says");
-  } else if (is_damage(rc)) {
-    found.records_damaged = true;
-    found.problems.push_back(name + ": records on damaged pages cannot be read");
-  }
-  if (keys_stale) found.problems.push_back(name + ": the keys are to be made again");
-  found.keys_damaged = !found.records_damaged && (keys_stale || !lines.empty());
-  data.close();
+  if (layout().has_memo()) check_memo(directory, &found);
+  return found;
+}
 
-  if (!layout().has_memo() || found.code == err::kMemoNotFound) return found;
-  const std::string memo_name(layout().memo_file_name);
-  const std::filesystem::path memo_path = directory / memo_name;
-  if (!regular_file(real_path(memo_path))) return found;
+void RecordFile::check_memo(const std::filesystem::path& directory, Check* found) {
+  const std::string name(layout().memo_file_name);
+  const std::filesystem::path memo_path = directory / name;
+  if (!regular_file(real_path(memo_path))) {
+    found->problems.push_back(name + ": not a plain file");
+    return;
+  }
   Connection memo;
-  rc = look_at(memo, memo_path);
+  const int rc = look_at(memo, memo_path);
   bool sound = false;
   const int code = rc == SQLITE_OK ? look_at_memo(memo, id_, &sound) : code_for_sqlite(memo.db, rc);
   if (code != err::kNone) {
-    found.problems.push_back(memo_name + ": " + std::string(record_error_text(code)));
-    return found;
+    found->problems.push_back(name + ": " + std::string(record_error_text(code)));
+    return;
   }
-  std::vector<std::string> memo_lines;
-  if (sound) {
-    memo_lines = integrity_problems(memo.db, memo_name + ": ");
-    if (is_damage(read_every_row(memo.db, "memos")))
-      memo_lines.push_back(memo_name + ": notes on damaged pages cannot be read");
-  } else if (found.code != err::kInvalidMemoFile) {
-    memo_lines.push_back(memo_name + ": damaged");
+  if (!sound) {
+    found->memo_damaged = true;
+    found->problems.push_back(name + ": damaged, or not the memo of this file");
+    return;
   }
-  found.memo_damaged = !sound || !memo_lines.empty();
-  found.problems.insert(found.problems.end(), memo_lines.begin(), memo_lines.end());
-  return found;
+  const std::vector<std::string> lines = integrity_problems(memo.db, name + ": ");
+  found->problems.insert(found->problems.end(), lines.begin(), lines.end());
+  const bool unreadable = is_damage(read_every_row(memo.db, "memos"));
+  if (unreadable) found->problems.push_back(name + ": notes on damaged pages cannot be read");
+  found->memo_damaged = unreadable || !lines.empty();
 }
 
 std::string repair_notice(const RecordFile::Repair& repair) {

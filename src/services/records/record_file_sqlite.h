@@ -468,9 +468,8 @@ struct RecordFile::Impl {
   bool open = false;
   std::int32_t next_record_number = 0;  // 0 until the first add looks it up
   bool marked_for_rebuild = false;
-  // What the last open found beside its code, for check(): the file is shorter than its header
-  // says; the keys are stale (another key encoding, marked for a rebuild, an index missing).
-  bool truncated = false;
+  // What the last open found beside its code, for check(): the keys are stale (another key
+  // encoding, marked for a rebuild, an index missing or foreign).
   bool keys_stale = false;
   // Closed by a disk error in a write: the next operation opens the file again.
   bool reopen_pending = false;

@@ -9,7 +9,7 @@ namespace zt {
 
 namespace {
 
-// The page size of the database at `path` and the pages of `name` that `sql` (over dbstat,
+// The page size of the database at `path` and the first column of what `sql` (over dbstat,
 // ?1 the name) lists, in its order; none when it cannot be read.
 std::vector<std::int64_t> pages_of(const std::filesystem::path& path, const std::string& name,
                                    const char* sql, int* page_size) {
@@ -53,6 +53,11 @@ TablePages table_pages(const std::filesystem::path& path, std::string_view table
                            "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
                            "ORDER BY path",
                            &result.page_size);
+  for (const std::int64_t rows :
+       pages_of(path, name,
+                "SELECT ncell FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY path",
+                &result.page_size))
+    result.rows.push_back(static_cast<int>(rows));
   return result;
 }
 

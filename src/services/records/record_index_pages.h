@@ -23,6 +23,7 @@ struct TablePages {
   int page_size = 0;
   std::int64_t root = 0;             // 0 when the table cannot be read
   std::vector<std::int64_t> leaves;  // the pages that hold its rows, in key order
+  std::vector<int> rows;             // how many rows each of them holds
 };
 
 // The pages of a table ("records" of a data file, "memos" of a memo file) at `path`.
