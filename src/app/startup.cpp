@@ -55,7 +55,7 @@ void clear_rebuild_notice(Screen& s) {
 void tell_repairs(Screen& s, const std::vector<RecordFile::Repair>& repairs) {
   std::string text;
   for (const RecordFile::Repair& repair : repairs)
-    text += (text.empty() ? "" : "\n") + repair_notice(repair);
+    text += (text.empty() ? "" : "\n\n") + repair_notice(repair);
   if (!text.empty()) message_window(s, text);
 }
 

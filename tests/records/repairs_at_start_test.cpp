@@ -64,8 +64,9 @@ TEST(RepairsAtStart, ADamagedMemoIsKeptAsideMadeAfreshWithTheNotesThatReadAndTol
   struct Case {
     const char* what;
     std::function<void(const fs::path& memo)> damage;
-    bool notes_read;           // some notes can still be read
-    const char* earlier_copy;  // a damaged copy kept by an earlier repair, or nullptr
+    bool notes_read;            // some notes can still be read
+    const char* earlier_copy;   // a damaged copy kept by an earlier repair, or nullptr
+    bool through_link = false;  // USR_CITY.MEM is a symbolic link to elsewhere/USR_CITY.MEM
   };
   const Case cases[] = {
       {"empty", [](const fs::path& memo) { fs::resize_file(memo, 0); }, false, nullptr},
@@ -77,6 +78,8 @@ TEST(RepairsAtStart, ADamagedMemoIsKeptAsideMadeAfreshWithTheNotesThatReadAndTol
        false, "USR_CITY.MEM.damaged"},
       {"one bad page", [](const fs::path& memo) { damage_page(memo, "memos", false); }, true,
        nullptr},
+      {"one bad page, through a link",
+       [](const fs::path& memo) { damage_page(memo, "memos", false); }, true, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,8 +90,15 @@ TEST(RepairsAtStart, ADamagedMemoIsKeptAsideMadeAfreshWithTheNotesThatReadAndTol
                       c.damage(dir / "USR_CITY.MEM");
                       damaged = read_all(dir / "USR_CITY.MEM");
                       if (c.earlier_copy) std::ofstream(dir / c.earlier_copy) << "earlier";
+                      if (c.through_link) {
+                        fs::create_directory(dir / "elsewhere");
+                        fs::rename(dir / "USR_CITY.MEM", dir / "elsewhere" / "USR_CITY.MEM");
+                        fs::create_symlink(dir / "elsewhere" / "USR_CITY.MEM",
+                                           dir / "USR_CITY.MEM");
+                      }
                     },
                 .open_files = false});
+    const fs::path lies = c.through_link ? s.dir() / "elsewhere" : s.dir();
     EXPECT_FALSE(start(s)) << "the repair is told in a window that waits for a key";
     const std::string told = s.screen_text();
     EXPECT_TRUE(s.shows("USR_CITY.MEM was damaged")) << told;
@@ -115,8 +125,13 @@ TEST(RepairsAtStart, ADamagedMemoIsKeptAsideMadeAfreshWithTheNotesThatReadAndTol
       EXPECT_NE(told.find("no note could be read"), std::string::npos) << told;
     }
     const std::string kept = c.earlier_copy ? "USR_CITY.MEM.damaged.1" : "USR_CITY.MEM.damaged";
-    EXPECT_NE(told.find("kept as " + kept), std::string::npos) << told;
-    EXPECT_TRUE(read_all(s.dir() / kept) == damaged) << "the damaged file is kept as it was";
+    if (c.through_link) {
+      EXPECT_NE(told.find((lies / kept).string()), std::string::npos) << told;
+      EXPECT_TRUE(fs::is_symlink(s.dir() / "USR_CITY.MEM"));
+    } else {
+      EXPECT_NE(told.find("kept as " + kept), std::string::npos) << told;
+    }
+    EXPECT_TRUE(read_all(lies / kept) == damaged) << "the damaged file is kept as it was";
     if (c.earlier_copy) {
       EXPECT_EQ(read_all(s.dir() / c.earlier_copy), "earlier");
     }
