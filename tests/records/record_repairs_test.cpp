@@ -332,12 +332,9 @@ TEST_F(RecordRepairs, CheckSaysWhatIsWrongChangesNothingAndItsRepairsMakeTheFile
     EXPECT_TRUE(folder_contents(folder.path()) == before) << "the check changed the folder";
 
     int code = err::kNone;
-    if (found.memo_damaged && found.code == err::kInvalidMemoFile)
-      code = file.remake_memo(folder.path());
-    if (code == err::kNone && found.records_damaged)
-      code = file.salvage_records(folder.path());
-    else if (code == err::kNone && (found.keys_damaged || found.memo_damaged))
-      code = file.rebuild_keys();
+    if (found.memo_damaged) code = file.remake_memo(folder.path());
+    if (found.records_damaged) code = file.salvage_records(folder.path());
+    if (found.keys_damaged) code = file.rebuild_keys();
     if (c.repairable) {
       EXPECT_EQ(code, 0) << file.error_text();
     }

@@ -94,13 +94,15 @@ class RecordFile {
   const std::filesystem::path& path() const { return path_; }
 
   // --- checking and repairing ---
-  // Start-up repairs what open() reports, in this order: 60, remake_memo(); 46, rebuild_keys()
-  // and, when that gives 50, salvage_records(). `zorvante check` looks with check() first and
-  // may then call the same repairs. Every repair works on the file where it lies (the target of
-  // a symbolic link, which stays a link), holds its folder against a second copy of the program
-  // doing the same, replaces a file only by a successor that is complete and on disk, and
-  // leaves the file open when it returns 0. A damaged file is never deleted: it is kept beside
-  // its successor as NAME.damaged (NAME.damaged.1, .2 ... when that name is taken).
+  // Start-up repairs what open() reports: 60, remake_memo(); 46, rebuild_keys() and, when that
+  // gives 50, salvage_records(). A check of the files looks with check() first; each part it
+  // finds damaged has its repair, called in this order: memo_damaged, remake_memo();
+  // records_damaged, salvage_records(); keys_damaged, rebuild_keys(). Every repair works on
+  // the file where it lies (the target of a symbolic link, which stays a link), holds its
+  // folder against a second copy of the program doing the same, replaces a file only by a
+  // successor that is complete and on disk, and leaves the file open when it returns 0. A
+  // damaged file is never deleted: it is kept beside its successor as NAME.damaged
+  // (NAME.damaged.1, .2 ... when that name is taken).
 
   // What check() finds in the file as it lies, and the repair for each part.
   struct Check {

@@ -150,6 +150,13 @@ class Opening {
     int rc = impl_.connection.exec("ATTACH '" + file_uri(memo_path_, "rw") + "' AS memo");
     if (rc != SQLITE_OK) {
       const int code = code_for_sqlite(db(), rc);
+      // Attaching reads the data file's schema first: a data file that is no database, or is
+      // cut short, is told as itself, not as a bad memo.
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys) {
+        int main_rc = SQLITE_OK;
+        impl_.connection.value("SELECT count(*) FROM main.sqlite_master", &main_rc);
+        if (main_rc != SQLITE_OK) return invalid_unless_ok(main_rc);
+      }
       if (code == err::kInvalidDataFile || code == err::kRebuildKeys) return err::kInvalidMemoFile;
       return code == err::kFileNotFound ? err::kMemoNotFound : code;
     }
@@ -271,7 +278,7 @@ class Opening {
 
  private:
   sqlite3* db() const { return impl_.db(); }
-  // A damaged header or schema means "not a valid data file".
+  // Once the file is read, a damaged header or schema means "not a valid data file".
   int invalid_unless_ok(int result) const {
     const int code = code_for_sqlite(db(), result);
     return code == err::kRebuildKeys || code == err::kDataFileError ? err::kInvalidDataFile : code;
@@ -297,12 +304,10 @@ int RecordFile::open(const std::filesystem::path& directory) {
   Opening opening(*impl_, id_, directory);
   int code = opening.find_file(directory);
   if (code == err::kNone) code = opening.connect();
-  // The data file's own schema before its memo: a data file that is no database is told as
-  // itself, not as a bad memo (attaching the memo would read it first and fail).
-  if (code == err::kNone) code = opening.check_schema();
   if (code == err::kNone && layout().has_memo()) code = opening.attach_memo();
   if (code == err::kNone) code = opening.lock();
   if (code == err::kNone) code = opening.check_stamps();
+  if (code == err::kNone) code = opening.check_schema();
   if (code == err::kNone) code = opening.check_keys();
   if (code == err::kNone) code = opening.make_ready();
   if (code != err::kNone) impl_->close();
