@@ -402,7 +402,6 @@ class Remaking {
   Remaking& operator=(const Remaking&) = delete;
 
   const std::filesystem::path& temporary() const { return temporary_; }
-  const std::filesystem::path& target() const { return target_; }
 
   // The old file locked, and seen to be a data file of this layout. A salvage reads a file
   // cut short as far as it goes instead of not at all (nothing writes through this connection

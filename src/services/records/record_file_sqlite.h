@@ -409,7 +409,7 @@ inline bool plain_ascii(const unsigned char* text, std::size_t size) {
 inline void place_text(std::uint8_t* target, std::size_t width, const void* text,
                        std::size_t size) {
   const std::size_t n = std::min(size, width);
-  if (n > 0) std::memcpy(target, text, n);
+  if (n > 0 && text != nullptr) std::memcpy(target, text, n);
   std::memset(target + n, ' ', width - n);
 }
 
