@@ -1,12 +1,13 @@
-// The records room (services/records/): the record-file service on SQLite, with opening and key
-// rebuild, the error codes and their texts, the key encodings, the index-page look-up for tests
-// that damage files, and the fault-injecting SQLite layer. record_file_sqlite.h is its inside,
+// The records room (services/records/): the record-file service on SQLite, with opening, the
+// check of a file and its repairs (keys rebuilt, a damaged memo or damaged records made afresh),
+// the error codes and their texts, the key encodings, the page look-up for tests that damage
+// files, and the fault-injecting SQLite layer. record_file_sqlite.h is its inside,
 // for this room's own files only. It uses the record layouts (src/data/) and the text room,
 // never the terminal or the screen: failures come back as codes for the procedures to show.
 //
 // The record-file service: each data file is an SQLite database in a working directory, with
 // one record buffer (data/record_buffer.h), keyed sequential access, direct reads, atomic and
-// durable writes, key rebuild, and the numeric error codes and texts the procedures show.
+// durable writes, check and repairs, and the numeric error codes and texts the procedures show.
 //
 // Use: data_file(FileId::PHONE) is the file for the whole run; its buffer() is
 // record_buffer(FileId::PHONE). Every operation that can fail returns 0 or an error code and
