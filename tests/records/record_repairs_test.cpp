@@ -2,6 +2,7 @@
 // needs: records saved from around damaged pages, the damaged file kept under a name of its
 // own, nothing lost when a repair is cut short, and a check that changes nothing.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -342,6 +343,84 @@ TEST_F(RecordRepairs, CheckSaysWhatIsWrongChangesNothingAndItsRepairsMakeTheFile
     EXPECT_EQ(after.sound(), c.repairable) << ::testing::PrintToString(after.problems);
     if (!c.repairable) {
       EXPECT_TRUE(folder_contents(folder.path()) == before) << "nothing to repair was touched";
+    }
+  }
+}
+
+// Copies of the program started at the same moment on a damaged file: one repairs it and the
+// others find it locked (or, coming later, sound), never a second repair over the first one's
+// work, never a second damaged copy. Every city a copy saved afterwards is there.
+// The repairs in the order start-up calls them.
+int start_up(RecordFile& file, const fs::path& dir) {
+  int opened = file.open(dir);
+  if (opened == err::kInvalidMemoFile) opened = file.remake_memo(dir);
+  if (opened == err::kRebuildKeys) opened = file.rebuild_keys();
+  if (opened == err::kDataFileDamaged) opened = file.salvage_records(dir);
+  return opened;
+}
+
+TEST(RepairsStartedTogether, CopiesNeverRepairTheSameFileTwice) {
+  constexpr int kRounds = 15, kCopies = 3, kCities = 300;
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* table;  // a leaf of it overwritten, or the whole file when nullptr
+  };
+  const Case cases[] = {
+      {"a memo of garbage", "USR_CITY.MEM", nullptr},
+      {"a page of records", "USR_CITY.DAT", "records"},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+      TempDirectory folder;
+      make_cities(folder.path(), kCities);
+      if (c.table) {
+        const TablePages pages = table_pages(folder / c.file, c.table);
+        overwrite_page(folder / c.file, pages, pages.leaves[pages.leaves.size() / 2]);
+      } else {
+        std::ofstream(folder / c.file) << std::string(9000, 'g');
+      }
+      RecordFile& usr = data_file(FileId::USR_CITY);
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      pid_t children[kCopies];
+      for (int copy = 0; copy < kCopies; ++copy) {
+        children[copy] = ::fork();
+        if (children[copy] == 0) {
+          ::close(go[1]);
+          char start;
+          (void)!::read(go[0], &start, 1);
+          const int opened = start_up(usr, folder.path());
+          if (opened != 0) ::_exit(opened == err::kFileLocked ? 100 : 110 + opened % 100);
+          ::usleep(1000);  // the others try while this copy has the file
+          usr.clear();
+          usr.buffer().set_text(USR::CITY, "Copy " + std::to_string(copy));
+          ::_exit(usr.add() == 0 ? copy : 99);
+        }
+      }
+      ::close(go[0]);
+      ::close(go[1]);  // every child starts at once
+      std::vector<int> saved;
+      for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code < kCopies || code == 100) << "exit " << code;
+        if (code < kCopies) saved.push_back(code);
+      }
+      // Copies that all found each other's lock leave the repair to the next start.
+      ASSERT_EQ(start_up(usr, folder.path()), 0) << usr.error_text();
+      const fs::path kept = folder / (std::string(c.file) + ".damaged");
+      EXPECT_TRUE(fs::exists(kept));
+      EXPECT_FALSE(fs::exists(kept.string() + ".1")) << "repaired twice";
+      for (const int copy : saved) {
+        usr.clear();
+        usr.buffer().set_text(USR::CITY, "Copy " + std::to_string(copy));
+        EXPECT_EQ(usr.get(USR::CITY_KEY), 0) << "copy " << copy;
+      }
+      usr.close();
     }
   }
 }
