@@ -1,16 +1,17 @@
 // CTY_GENERAL, CTY_SPORTS, CTY_RADIO, CTY_EDUC and CTY_CORP: one CITY.DAT record shown whole,
 // for reading. They write nothing: Enter closes with ACTION 0 (the list then starts its page
 // with the record), Esc with ACTION as it was, and Ins or Del in the list beep three times.
+#include "engines/screen_kit.h"
+#include "engines/view_engine.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "engines/view_engine.h"
 
 namespace zt {
 namespace {
 
 using namespace city_family;
 
-constexpr WindowSpec kWindow = view_window(11, 68);
+constexpr WindowSpec kWindow = form_window(11, 68);
 
 // clang-format off
 // The texts and values every view of the five shows; each adds its title and caption.
@@ -31,28 +32,28 @@ constexpr ShownField kValues[] = {
     {10,  6, CIT::DESC3},
 };
 
-constexpr auto kGeneralTexts = joined<ScreenText>(kLabels, {
+constexpr auto kGeneralTexts = concat<ScreenText>(kLabels, {
     { 3, 23, "GENERAL CITY INFORMATION",  kViewTitle},
     { 6, 31, "Per Diem:"},
     { 7,  4, "Information:"},
 });
-constexpr auto kGeneralValues = joined<ShownField>(kValues, {
+constexpr auto kGeneralValues = concat<ShownField>(kValues, {
     { 6, 10, CIT::BASE_DESC},  // the second line under the city
     { 6, 41, CIT::PRICE},
 });
-constexpr auto kSportsTexts = joined<ScreenText>(kLabels, {
+constexpr auto kSportsTexts = concat<ScreenText>(kLabels, {
     { 3, 29, "THINGS TO DO",              kViewTitle},
     { 7,  4, "Information:"},
 });
-constexpr auto kRadioTexts = joined<ScreenText>(kLabels, {
+constexpr auto kRadioTexts = concat<ScreenText>(kLabels, {
     { 3, 22, "RADIO STATION INFORMATION", kViewTitle},
     { 7,  4, "Radio Stations:"},
 });
-constexpr auto kEducationTexts = joined<ScreenText>(kLabels, {
+constexpr auto kEducationTexts = concat<ScreenText>(kLabels, {
     { 3, 23, "SCHOOLS AND UNIVERSITIES",  kViewTitle},
     { 7,  4, "Schools and Universities:"},
 });
-constexpr auto kCorporationTexts = joined<ScreenText>(kLabels, {
+constexpr auto kCorporationTexts = concat<ScreenText>(kLabels, {
     { 3, 25, "CORPORATE RESIDENTS",       kViewTitle},
     { 7,  4, "Corporate Residents:"},
 });

@@ -3,9 +3,10 @@
 // views STATE_INQ and COUNTRY_INQ. A state's abbreviation is not searched; a country's
 // CIT:STATE is carried in the page table without being shown.
 #include "data/city_record_types.h"
+#include "engines/screen_kit.h"
+#include "engines/view_engine.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "engines/view_engine.h"
 
 namespace zt {
 namespace {
@@ -47,7 +48,7 @@ constexpr BrowseSpec kCountries = list_of({
 
 // --- the views ---
 
-constexpr WindowSpec kViewWindow = view_window(12, 67);
+constexpr WindowSpec kViewWindow = form_window(12, 67);
 constexpr ScreenText kViewLabels[] = {
     { 2, 29, "ZORVAN-TELI",                       kViewTitle},
     { 8,  4, "Information:"},
@@ -58,7 +59,7 @@ constexpr ShownField kInformation[] = {
     {11,  6, CIT::DESC3},
 };
 
-constexpr auto kStateInqTexts = joined<ScreenText>(kViewLabels, {
+constexpr auto kStateInqTexts = concat<ScreenText>(kViewLabels, {
     { 3, 22, "STATE/PROVINCE INFORMATION",        kViewTitle},
     { 5,  4, "Name:"},
     { 5, 30, "Abbreviation:"},
@@ -66,7 +67,7 @@ constexpr auto kStateInqTexts = joined<ScreenText>(kViewLabels, {
     { 6,  4, "Capital City:"},
     { 6, 39, "Primary Time Zone:"},
 });
-constexpr auto kStateInqValues = joined<ShownField>({
+constexpr auto kStateInqValues = concat<ShownField>({
     // row col  field
     { 5, 10, CIT::CITY},
     { 5, 44, CIT::STATE},
@@ -75,13 +76,13 @@ constexpr auto kStateInqValues = joined<ShownField>({
     { 6, 58, CIT::RATING},
 }, kInformation);
 
-constexpr auto kCountryInqTexts = joined<ScreenText>(kViewLabels, {
+constexpr auto kCountryInqTexts = concat<ScreenText>(kViewLabels, {
     { 3, 25, "COUNTRY INFORMATION",               kViewTitle},
     { 5,  4, "Country:"},
     { 5, 39, "Abbreviation:"},
     { 6,  4, "Capital City:"},
 });
-constexpr auto kCountryInqValues = joined<ShownField>({
+constexpr auto kCountryInqValues = concat<ShownField>({
     { 5, 18, CIT::CITY},
     { 5, 53, CIT::COUNTRY},
     { 6, 18, CIT::BASE_DESC},

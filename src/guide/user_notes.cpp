@@ -2,25 +2,16 @@
 // with the eight note lines in its panel; USR_CITY_TAB, the list that maintains them; and
 // USR_FROM, the form of one notes record. One city may have several notes records.
 #include "data/layouts.h"
+#include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "engines/form_engine.h"
 
 namespace zt {
 namespace {
 
 using city_family::kPrompt;
 using city_family::kTitle;
-
-constexpr WindowSpec list_window(int rows, int cols, int row = 0, int col = 0) {
-  return {.rows = rows,
-          .cols = cols,
-          .row = row,
-          .col = col,
-          .attr = kYellowOnBlack,
-          .frame = Frame::kDouble,
-          .frame_attr = kWhiteOnBlack};
-}
 
 // --- USER_TAB ---
 
@@ -63,7 +54,7 @@ constexpr ShownField kLookUpPanel[] = {
 constexpr BrowseSpec kLookUp = {
     .file = FileId::USR_CITY,
     .key = USR::CITY_KEY,
-    .layout = {.window = list_window(24, 66, 2, 5),
+    .layout = {.window = placed(list_window(24, 66), 2, 5),
                .help = "USER",
                .texts = kLookUpTexts,
                .rules = kLookUpRules},
@@ -130,7 +121,7 @@ constexpr FormField kFormFields[] = {
 
 constexpr FormSpec kForm = {
     .file = FileId::USR_CITY,
-    .layout = {.window = city_family::view_window(15, 72), .help = "FORM", .texts = kFormTexts},
+    .layout = {.window = form_window(15, 72), .help = "FORM", .texts = kFormTexts},
     .message_row = 4,
     .message_col = 23,
     .fields = kFormFields,

@@ -4,11 +4,12 @@
 // record has before the miles are typed.
 #include <cstdint>
 
-#include "master/master.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "master/master.h"
 
 namespace zt {
 namespace {
@@ -132,12 +133,7 @@ constexpr FormField kFormFields[] = {
 
 constexpr FormSpec kMileageForm = {
     .file = FileId::MILEAGE,
-    .layout = {.window = {.rows = 11,
-                          .cols = 35,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .texts = kFormTexts},
+    .layout = {.window = form_window(11, 35), .texts = kFormTexts},
     .message_row = 3,
     .message_col = 4,
     .fields = kFormFields,

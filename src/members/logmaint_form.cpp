@@ -1,11 +1,12 @@
 // LOGMAINT: the update form of one flight. F2 looks up the airline among the programmes and
 // the city pair among the distances; leaving the balance question works out the programme's
 // new balance, and the programme is saved in one change with the flight.
-#include "members/members.h"
-#include "members/program_credit.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "members/members.h"
+#include "members/program_credit.h"
 #include "services/records/record_file.h"
 #include "services/screen/message_window.h"
 #include "services/screen/stop_message.h"
@@ -129,13 +130,7 @@ void after_flight_written(std::int16_t action) {
 
 constexpr FormSpec kLogForm = {
     .file = FileId::LOG,
-    .layout = {.window = {.rows = 13,
-                          .cols = 73,
-                          .attr = kBlueOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "LOG",
-               .texts = kTexts},
+    .layout = {.window = inside(form_window(13, 73), kBlueOnCyan), .help = "LOG", .texts = kTexts},
     .message_row = 4,
     .message_col = 23,
     .fields = kFields,

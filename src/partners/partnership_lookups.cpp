@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "partners/partner_types.h"
-#include "partners/partners.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
+#include "partners/partner_types.h"
+#include "partners/partners.h"
 
 namespace zt {
 namespace {
@@ -78,11 +79,7 @@ constexpr BrowseSpec look_up_browse(const LookUpList& list) {
   return {
       .file = FileId::X_REF,
       .key = list.key,
-      .layout = {.window = {.rows = 22,
-                            .cols = 45,
-                            .attr = list.attr,
-                            .frame = Frame::kDouble,
-                            .frame_attr = kWhiteOnBlack},
+      .layout = {.window = inside(list_window(22, 45), list.attr),
                  .help = "TABLE",
                  .painted = list.painted,
                  .texts = list.texts},

@@ -6,6 +6,7 @@
 #include "data/city_record_types.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 
 namespace zt {
 namespace {
@@ -49,11 +50,7 @@ bool is_airport() {
 constexpr BrowseSpec kAirports = {
     .file = FileId::CITY,
     .key = CIT::RATING_KEY,
-    .layout = {.window = {.rows = 12,
-                          .cols = 66,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(12, 66),
                .help = "AIR_ABR",
                .painted = kPainted,
                .texts = kTexts},

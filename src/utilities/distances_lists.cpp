@@ -4,6 +4,7 @@
 
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "utilities/distances.h"
 #include "utilities/distances_figures.h"
 
@@ -29,13 +30,8 @@ constexpr ScreenText kTexts[] = {
 };
 // clang-format on
 
-constexpr ScreenLayout kLayout = {.window = {.rows = 16,
-                                             .cols = 80,
-                                             .attr = kYellowOnBlack,
-                                             .frame = Frame::kDouble,
-                                             .frame_attr = kWhiteOnBlack},
-                                  .help = "DISTANCE",
-                                  .texts = kTexts};
+constexpr ScreenLayout kLayout = {
+    .window = list_window(16, 80), .help = "DISTANCE", .texts = kTexts};
 
 constexpr PageArea kPage = {.row = 8, .col = 2, .entries = 4, .rows_per_entry = 2, .bar_width = 78};
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
 #include "services/screen/picture.h"
 #include "services/system/system_facts.h"
@@ -97,13 +98,7 @@ constexpr ShownField kValues[] = {
 // clang-format on
 
 constexpr ViewSpec kSystemInfo = {
-    .layout = {.window = {.rows = 17,
-                          .cols = 59,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "SYSTEM",
-               .texts = kTexts},
+    .layout = {.window = form_window(17, 59), .help = "SYSTEM", .texts = kTexts},
     .values = kValues,
     .refresh = look_again,
     .refuses_add_and_delete = false,

@@ -3,6 +3,7 @@
 
 #include "data/specfile_layout.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
 
 namespace zt {
@@ -55,13 +56,7 @@ constexpr FormField kFields[] = {
 
 constexpr FormSpec kSettingsForm{
     .file = FileId::SPECFILE,
-    .layout = {.window = {.rows = 11,
-                          .cols = 44,
-                          .attr = 0x30,
-                          .frame = Frame::kDouble,
-                          .frame_attr = 0x3F},
-               .help = "FILE_M",
-               .texts = kTexts},
+    .layout = {.window = form_window(11, 44), .help = "FILE_M", .texts = kTexts},
     // The settings form has no message line: row 0 lies outside its window.
     .message_row = 0,
     .message_col = 0,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
 #include "engines/work_variables.h"
 #include "services/terminal/keys.h"
@@ -89,13 +90,11 @@ std::string city_time() {
   return zone_time_text(shown_moment.instant, kCities[City].zone);
 }
 
-template <std::size_t N>
-constexpr std::array<ScreenText, N + kCityCount> with_city_labels(const ScreenText (&titles)[N]) {
-  std::array<ScreenText, N + kCityCount> all{};
+constexpr std::array<ScreenText, kCityCount> city_labels() {
+  std::array<ScreenText, kCityCount> labels{};
   std::size_t n = 0;
-  for (const ScreenText& t : titles) all[n++] = t;
-  for (const ClockCity& c : kCities) all[n++] = {c.row, c.label_col, c.label};
-  return all;
+  for (const ClockCity& c : kCities) labels[n++] = {c.row, c.label_col, c.label};
+  return labels;
 }
 
 template <std::size_t... City>
@@ -110,8 +109,8 @@ constexpr std::array<ShownField, 2 + kCityCount> clock_values(std::index_sequenc
   }};
 }
 
-constexpr auto kClockTexts = with_city_labels(kClockTitles);
-constexpr auto kDaylightTexts = with_city_labels(kDaylightTitles);
+constexpr auto kClockTexts = concat(kClockTitles, city_labels());
+constexpr auto kDaylightTexts = concat(kDaylightTitles, city_labels());
 constexpr auto kValues = clock_values(std::make_index_sequence<kCityCount>());
 
 constexpr WindowSpec kWindow = {.rows = 19,
