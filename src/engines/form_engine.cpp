@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engines/work_variables.h"
+#include "services/records/record_file.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
 
 namespace zt {
 namespace {
-
-constexpr int kDuplicateKey = 40;
 
 std::string_view message_for(std::int16_t action) {
   switch (action) {
@@ -107,7 +106,7 @@ bool write_record(FormRun& form, FieldSet& fields) {
   if ((action == 1 || action == 2) && spec.before_write) spec.before_write(form);
   FileId other = spec.file;
   const bool with_other = action != 3 && spec.saved_with && spec.saved_with(action, &other);
-  int error = 0;
+  int error = record_error::kNone;
   switch (action) {
     case 1:
       error = with_other ? rec::add_with(spec.file, other) : rec::add(spec.file);
@@ -121,13 +120,13 @@ bool write_record(FormRun& form, FieldSet& fields) {
     default:
       break;
   }
-  if (error == 0) {
+  if (error == record_error::kNone) {
     if (spec.after_write) spec.after_write(action);
     ACTION = 0;
     return true;
   }
   MESSAGE = rec::error_text(spec.file);
-  if (error != kDuplicateKey) {
+  if (error != record_error::kDuplicateKey) {
     std::string text = "Error: " + rec::error_text(spec.file) + " " +
                        error_context(action, rec::file_label(spec.file));
     if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);

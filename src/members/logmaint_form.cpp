@@ -125,7 +125,8 @@ void after_flight_written(std::int16_t action) {
     message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
-  if (credit.read_error() != 0) stop_message(record_error_text(credit.read_error()));
+  if (credit.read_error() != record_error::kNone)
+    stop_message(record_error_text(credit.read_error()));
 }
 
 constexpr FormSpec kLogForm = {
