@@ -105,7 +105,7 @@ bool write_record(FormRun& form, FieldSet& fields) {
   const std::int16_t action = ACTION;
   if ((action == 1 || action == 2) && spec.before_write) spec.before_write(form);
   FileId other = spec.file;
-  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(action, &other);
+  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(form, action, &other);
   int error = record_error::kNone;
   switch (action) {
     case 1:
@@ -121,7 +121,7 @@ bool write_record(FormRun& form, FieldSet& fields) {
       break;
   }
   if (error == record_error::kNone) {
-    if (spec.after_write) spec.after_write(action);
+    if (spec.after_write) spec.after_write(form, action);
     ACTION = 0;
     return true;
   }
@@ -182,7 +182,7 @@ int FormRun::data_index(int field_number) const {
   return index >= 0 && index < static_cast<int>(spec_.fields.size()) ? index : -1;
 }
 
-void run_form(const FormSpec& spec) {
+void run_form(const FormSpec& spec, ScreenState state) {
   const RecordKeptForAbandon found(spec.file);
   Screen& screen = zt::screen();
   const OpenLayout window(screen, spec.layout);
@@ -191,7 +191,7 @@ void run_form(const FormSpec& spec) {
   if (spec.field_attr != 0 || spec.edit_attr != 0)
     fields.set_colours(spec.field_attr, spec.edit_attr);
   build_fields(spec, fields);
-  FormRun form(spec, fields);
+  FormRun form(spec, fields, state);
   fields.alert(key::kCtrlEnter);
   fields.alert(key::kCtrlEsc);
   for (const FormKey& k : spec.keys) fields.alert(k.key);
@@ -199,7 +199,7 @@ void run_form(const FormSpec& spec) {
 
   for (;;) {
     if (spec.before_wait) spec.before_wait(form);
-    show_values(screen, spec.shown);
+    show_values(screen, spec.shown, form.screen_state());
     assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
     // During a completion pass the message is left alone until the pass stops somewhere.
     if (spec.message_row > 0 && !(fields.pass_running() && fields.next_field() > fields.current()))

@@ -12,19 +12,20 @@ constexpr std::uint8_t kRuleJoinSingleLeft = 0xC3, kRuleJoinSingleRight = 0xB4;
 
 }  // namespace
 
-std::string shown_text(const ShownField& value) {
+std::string shown_text(const ShownField& value, const ScreenState& state) {
   if (!value.compute) return rec::shown(value.field, value.picture);
-  std::string text = value.compute();
+  std::string text = value.compute(state);
   if (value.width > 0) text.resize(static_cast<std::size_t>(value.width), ' ');
   return text;
 }
 
-void show_values(Screen& screen, std::span<const ShownField> values) {
+void show_values(Screen& screen, std::span<const ShownField> values, const ScreenState& state) {
   for (const ShownField& value : values) {
     if (value.attr < 0)
-      screen.show(value.row, value.col, shown_text(value));
+      screen.show(value.row, value.col, shown_text(value, state));
     else
-      screen.show(value.row, value.col, shown_text(value), static_cast<std::uint8_t>(value.attr));
+      screen.show(value.row, value.col, shown_text(value, state),
+                  static_cast<std::uint8_t>(value.attr));
   }
 }
 

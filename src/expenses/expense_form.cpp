@@ -150,14 +150,14 @@ constexpr auto kTexts = concat(kFixedTexts, texts_of_the_rows());
 // --- the totals on the screen and in the record ---
 
 template <int Row>
-std::string row_total_text() {
+std::string row_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::row_total_cents(Row)), kTotalMask);
 }
 template <int Day>
-std::string day_total_text() {
+std::string day_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::day_total_cents(Day)), kTotalMask);
 }
-std::string week_total_text() {
+std::string week_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::week_total_cents()), kGrandTotalMask);
 }
 

@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::string_view kBalanceFullMessage = "Balance would pass 9,999,999";
 
-// The credit of the flight being edited; a new form starts it afresh.
-ProgramCredit credit;
-
 bool update_balance(FormRun& form);
 
 // clang-format off
@@ -90,7 +87,7 @@ void look_up_on_f2(FormRun& form) {
   const int stop = form.current();
   if (stop == kAirlineStop) {
     if (look_up(form, kProgramLookUp)) {
-      credit.picked(rec::pointer(FileId::FFCLUBS));
+      form.state<ProgramCredit>().picked(rec::pointer(FileId::FFCLUBS));
       form.edit_again(stop + 1);
     }
   } else if (stop == kFromCityStop) {
@@ -102,7 +99,8 @@ void look_up_on_f2(FormRun& form) {
 
 constexpr FormKey kKeys[] = {{key::f(2), look_up_on_f2}};
 
-bool update_balance(FormRun&) {
+bool update_balance(FormRun& form) {
+  ProgramCredit& credit = form.state<ProgramCredit>();
   if (credit.answer(UPD_BALANCE == "Y") == ProgramCredit::Outcome::kBalanceFull) {
     MESSAGE = std::string(kBalanceFullMessage);
     return false;  // the answer is asked again; "N" saves the flight without a credit
@@ -112,14 +110,15 @@ bool update_balance(FormRun&) {
 
 // The programme credited goes into FFCLUBS.DAT in one change with the flight: a flight the
 // log does not hold earns nothing, and a delete takes nothing back.
-bool credit_saved_with_flight(std::int16_t action, FileId* other) {
-  if (action == 3 || !credit.prepare_save()) return false;
+bool credit_saved_with_flight(FormRun& form, std::int16_t action, FileId* other) {
+  if (action == 3 || !form.state<ProgramCredit>().prepare_save()) return false;
   *other = FileId::FFCLUBS;
   return true;
 }
 
-void after_flight_written(std::int16_t action) {
+void after_flight_written(FormRun& form, std::int16_t action) {
   if (action == 3) return;
+  const ProgramCredit& credit = form.state<ProgramCredit>();
   if (credit.nothing_to_credit()) {
     // The flight is saved: a notice, not a write error that may end the program.
     message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
@@ -147,8 +146,9 @@ std::span<const FormField> logmaint_form_fields() {
 }
 
 void LOGMAINT() {
-  credit.reset();
-  run_form(kLogForm);
+  // The credit of the flight being edited: each call of the form starts it afresh.
+  ProgramCredit credit;
+  run_form(kLogForm, ScreenState(credit));
 }
 
 }  // namespace zt

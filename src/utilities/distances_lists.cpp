@@ -38,10 +38,10 @@ constexpr PageArea kPage = {.row = 8, .col = 2, .entries = 4, .rows_per_entry = 
 std::int64_t miles() {
   return std::llround(rec::number(MIL::MILES));
 }
-std::string kilometres_column() {
+std::string kilometres_column(const ScreenState&) {
   return air_kilometres_text(miles());
 }
-std::string flight_time_column() {
+std::string flight_time_column(const ScreenState&) {
   return flight_time_for_miles(miles());
 }
 

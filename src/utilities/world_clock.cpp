@@ -72,22 +72,21 @@ constexpr ScreenText kDaylightTitles[] = {
 };
 // clang-format on
 
-// The moment the times on the screen are of: read once for each drawing.
-ClockReading shown_moment;
-
+// The clock's own state is the moment the times on the screen are of (a ClockReading): read
+// once for each drawing.
 void read_clock(ViewRun& view) {
-  shown_moment = view.screen().clock().now();
+  view.state<ClockReading>() = view.screen().clock().now();
 }
 
-std::string machine_time() {
-  return format_time_ampm(shown_moment.time_of_day);
+std::string machine_time(const ScreenState& state) {
+  return format_time_ampm(state.get<ClockReading>().time_of_day);
 }
-std::string machine_date() {
-  return format_date(shown_moment.today, DateForm::kLongYear);
+std::string machine_date(const ScreenState& state) {
+  return format_date(state.get<ClockReading>().today, DateForm::kLongYear);
 }
 template <std::size_t City>
-std::string city_time() {
-  return zone_time_text(shown_moment.instant, kCities[City].zone);
+std::string city_time(const ScreenState& state) {
+  return zone_time_text(state.get<ClockReading>().instant, kCities[City].zone);
 }
 
 constexpr std::array<ScreenText, kCityCount> city_labels() {
@@ -169,11 +168,13 @@ std::string zone_time_text(Instant instant, std::string_view zone) {
 }
 
 void TIME_ZONE() {
-  run_view(kClock);
+  ClockReading shown_moment;
+  run_view(kClock, ScreenState(shown_moment));
 }
 
 void DS_TIME_ZONE() {
-  run_view(kDaylightClock);
+  ClockReading shown_moment;
+  run_view(kDaylightClock, ScreenState(shown_moment));
 }
 
 }  // namespace zt
