@@ -24,7 +24,8 @@ struct ScreenText {
   int attr = -1;
 };
 
-// A rectangle of the window given its own colours (the characters stay).
+// A rectangle of the window's inside given its own colours (the characters stay); what of it
+// lies on the frame is not painted.
 struct PaintedArea {
   int row = 1;
   int col = 1;
