@@ -187,6 +187,8 @@ void store_week_total(FormRun&) {
   rec::set_exact(EXP::TOTAL, in_cents(expenses::week_total_cents()));
 }
 
+}  // namespace
+
 constexpr FormSpec kExpenseForm = {
     .file = FileId::EXPENSE,
     .layout = {.window = inside(form_window(25, 78), kYellowOnRed),
@@ -200,8 +202,6 @@ constexpr FormSpec kExpenseForm = {
     .before_wait = store_week_total,
     .before_write = store_week_total,
 };
-
-}  // namespace
 
 std::span<const FormField> expense_form_fields() {
   return kExpenseForm.fields;

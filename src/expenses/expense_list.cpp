@@ -28,6 +28,8 @@ constexpr BrowseColumn kColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kExpenseMain = {
     .file = FileId::EXPENSE,
     .key = EXP::WEEK_KEY,
@@ -39,8 +41,6 @@ constexpr BrowseSpec kExpenseMain = {
     .columns = kColumns,
     .form = EXPENSE,
 };
-
-}  // namespace
 
 void EXPENSE_MAIN() {
   run_browse(kExpenseMain);

@@ -111,31 +111,33 @@ constexpr auto kAirportPanel = concat<ShownField>({
     {18,  9, CIT::BASE_DESC}, {18, 51, CIT::RATING},
 }, kInformation);
 
-constexpr BrowseSpec kHotels = list_of({
+}  // namespace
+
+constexpr BrowseSpec kCityHotelList = list_of({
     .category = CIT::kHotel, .rows = 23, .cols = 67, .row = 2, .col = 5,
     .texts = kHotelTexts, .locator_col = 20, .help = "HOTEL", .lines = 9,
     .columns = kHotelColumns, .bar_width = 60, .panel = kHotelPanel, .rules = kPanelRules});
-constexpr BrowseSpec kRestaurants = list_of({
+
+constexpr BrowseSpec kCityRestList = list_of({
     .category = CIT::kRestaurant, .rows = 23, .cols = 67, .row = 2, .col = 5,
     .texts = kRestaurantTexts, .locator_col = 19, .help = "REST", .lines = 9,
     .columns = kRestaurantColumns, .bar_width = 61, .panel = kRestaurantPanel,
     .rules = kPanelRules});
-constexpr BrowseSpec kAirports = list_of({
+
+constexpr BrowseSpec kCityAirportList = list_of({
     .category = CIT::kAirport, .rows = 23, .cols = 66, .row = 2, .col = 5,
     .texts = kAirportTexts, .locator_col = 20, .help = "AIRPORT", .lines = 9,
     .columns = kAirportColumns, .bar_width = 56, .panel = kAirportPanel, .rules = kPanelRules});
 // clang-format on
 
-}  // namespace
-
 void CITY_HOTEL() {
-  run_browse(kHotels);
+  run_browse(kCityHotelList);
 }
 void CITY_REST() {
-  run_browse(kRestaurants);
+  run_browse(kCityRestList);
 }
 void CITY_AIRPORT() {
-  run_browse(kAirports);
+  run_browse(kCityAirportList);
 }
 
 }  // namespace zt

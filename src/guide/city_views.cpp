@@ -58,34 +58,34 @@ constexpr auto kCorporationTexts = concat<ScreenText>(kLabels, {
     { 7,  4, "Corporate Residents:"},
 });
 
-constexpr ViewSpec kGeneral     = {.layout = {.window = kWindow, .help = "CITY_GEN", .texts = kGeneralTexts},
-                                   .values = kGeneralValues};
-constexpr ViewSpec kSports      = {.layout = {.window = kWindow, .help = "SPORTS",   .texts = kSportsTexts},
-                                   .values = kValues};
-constexpr ViewSpec kRadio       = {.layout = {.window = kWindow, .help = "RADIO",    .texts = kRadioTexts},
-                                   .values = kValues};
-constexpr ViewSpec kEducation   = {.layout = {.window = kWindow, .help = "EDUCATE",  .texts = kEducationTexts},
-                                   .values = kValues};
-constexpr ViewSpec kCorporation = {.layout = {.window = kWindow, .help = "CORP_RES", .texts = kCorporationTexts},
-                                   .values = kValues};
-// clang-format on
-
 }  // namespace
 
+constexpr ViewSpec kCityGeneralView = {.layout = {.window = kWindow, .help = "CITY_GEN", .texts = kGeneralTexts},
+                                       .values = kGeneralValues};
+constexpr ViewSpec kCitySportsView  = {.layout = {.window = kWindow, .help = "SPORTS",   .texts = kSportsTexts},
+                                       .values = kValues};
+constexpr ViewSpec kCityRadioView   = {.layout = {.window = kWindow, .help = "RADIO",    .texts = kRadioTexts},
+                                       .values = kValues};
+constexpr ViewSpec kCityEducView    = {.layout = {.window = kWindow, .help = "EDUCATE",  .texts = kEducationTexts},
+                                       .values = kValues};
+constexpr ViewSpec kCityCorpView    = {.layout = {.window = kWindow, .help = "CORP_RES", .texts = kCorporationTexts},
+                                       .values = kValues};
+// clang-format on
+
 void CTY_GENERAL() {
-  run_view(kGeneral);
+  run_view(kCityGeneralView);
 }
 void CTY_SPORTS() {
-  run_view(kSports);
+  run_view(kCitySportsView);
 }
 void CTY_RADIO() {
-  run_view(kRadio);
+  run_view(kCityRadioView);
 }
 void CTY_EDUC() {
-  run_view(kEducation);
+  run_view(kCityEducView);
 }
 void CTY_CORP() {
-  run_view(kCorporation);
+  run_view(kCityCorpView);
 }
 
 }  // namespace zt

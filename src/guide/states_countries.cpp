@@ -37,14 +37,19 @@ constexpr BrowseColumn kCountryColumns[] = {
     {0, 30,  6, CIT::COUNTRY},  // the country's abbreviation
 };
 
-constexpr BrowseSpec kStates = list_of({
+}  // namespace
+
+constexpr BrowseSpec kStateList = list_of({
     .category = CIT::kStateRecord, .rows = 17, .cols = 47, .row = 2, .col = 14,
     .texts = kStateTexts, .locator_col = 27, .help = "STATE_IN", .lines = 10,
     .columns = kStateColumns, .bar_width = 32, .view = STATE_INQ});
-constexpr BrowseSpec kCountries = list_of({
+
+constexpr BrowseSpec kCountryList = list_of({
     .category = CIT::kNationRecord, .rows = 16, .cols = 40, .row = 2, .col = 18,
     .texts = kCountryTexts, .locator_col = 20, .help = "COUN_INF", .lines = 9,
     .columns = kCountryColumns, .bar_width = 28, .view = COUNTRY_INQ});
+
+namespace {
 
 // --- the views ---
 
@@ -88,25 +93,25 @@ constexpr auto kCountryInqValues = concat<ShownField>({
     { 6, 18, CIT::BASE_DESC},
 }, kInformation);
 
-constexpr ViewSpec kStateInq   = {.layout = {.window = kViewWindow, .help = "STATE_IN", .texts = kStateInqTexts},
+}  // namespace
+
+constexpr ViewSpec kStateView   = {.layout = {.window = kViewWindow, .help = "STATE_IN", .texts = kStateInqTexts},
                                   .values = kStateInqValues};
-constexpr ViewSpec kCountryInq = {.layout = {.window = kViewWindow, .help = "COUN_INF", .texts = kCountryInqTexts},
+constexpr ViewSpec kCountryView = {.layout = {.window = kViewWindow, .help = "COUN_INF", .texts = kCountryInqTexts},
                                   .values = kCountryInqValues};
 // clang-format on
 
-}  // namespace
-
 void STATE() {
-  run_browse(kStates);
+  run_browse(kStateList);
 }
 void COUNTRY() {
-  run_browse(kCountries);
+  run_browse(kCountryList);
 }
 void STATE_INQ() {
-  run_view(kStateInq);
+  run_view(kStateView);
 }
 void COUNTRY_INQ() {
-  run_view(kCountryInq);
+  run_view(kCountryView);
 }
 
 }  // namespace zt

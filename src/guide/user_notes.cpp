@@ -51,7 +51,9 @@ constexpr ShownField kLookUpPanel[] = {
 };
 // clang-format on
 
-constexpr BrowseSpec kLookUp = {
+}  // namespace
+
+constexpr BrowseSpec kUserNotesLookUp = {
     .file = FileId::USR_CITY,
     .key = USR::CITY_KEY,
     .layout = {.window = placed(list_window(24, 66), 2, 5),
@@ -69,6 +71,8 @@ constexpr BrowseSpec kLookUp = {
     .detail = kLookUpPanel,
 };
 
+namespace {
+
 // --- USR_CITY_TAB ---
 
 // clang-format off
@@ -85,7 +89,9 @@ constexpr BrowseColumn kMaintColumns[] = {
 };
 // clang-format on
 
-constexpr BrowseSpec kMaint = {
+}  // namespace
+
+constexpr BrowseSpec kUserNotesList = {
     .file = FileId::USR_CITY,
     .key = USR::CITY_KEY,
     .layout = {.window = list_window(22, 37), .help = "TABLE", .texts = kMaintTexts},
@@ -93,6 +99,8 @@ constexpr BrowseSpec kMaint = {
     .columns = kMaintColumns,
     .form = USR_FROM,
 };
+
+namespace {
 
 // --- USR_FROM ---
 
@@ -119,7 +127,9 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
-constexpr FormSpec kForm = {
+}  // namespace
+
+constexpr FormSpec kUserNotesForm = {
     .file = FileId::USR_CITY,
     .layout = {.window = form_window(15, 72), .help = "FORM", .texts = kFormTexts},
     .message_row = 4,
@@ -127,16 +137,14 @@ constexpr FormSpec kForm = {
     .fields = kFormFields,
 };
 
-}  // namespace
-
 void USER_TAB() {
-  run_browse(kLookUp);
+  run_browse(kUserNotesLookUp);
 }
 void USR_CITY_TAB() {
-  run_browse(kMaint);
+  run_browse(kUserNotesList);
 }
 void USR_FROM() {
-  run_form(kForm);
+  run_form(kUserNotesForm);
 }
 
 }  // namespace zt

@@ -38,6 +38,8 @@ constexpr BrowseColumn kEntryColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kCityFile = {
     .file = FileId::CITY,
     .key = CIT::CITY_KEY,
@@ -47,6 +49,8 @@ constexpr BrowseSpec kCityFile = {
     .columns = kEntryColumns,
     .form = NIX_MAINT,
 };
+
+namespace {
 
 // --- NIX_MAINT ---
 
@@ -102,6 +106,8 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kCityForm = {
     .file = FileId::CITY,
     .layout = {.window = {.rows = 14,
@@ -115,8 +121,6 @@ constexpr FormSpec kCityForm = {
     .message_col = 24,
     .fields = kFormFields,
 };
-
-}  // namespace
 
 void FACT_NIX() {
   run_browse(kCityFile);

@@ -59,6 +59,8 @@ constexpr BrowseColumn kPairColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kMileageFile = {
     .file = FileId::MILEAGE,
     .key = MIL::CITY_KEY,
@@ -80,6 +82,8 @@ constexpr BrowseSpec kMileageFile = {
     .after_write = count_the_write,
     .detail = kCounter,
 };
+
+namespace {
 
 // --- MILEAGE_FORM ---
 
@@ -134,6 +138,8 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kMileageForm = {
     .file = FileId::MILEAGE,
     .layout = {.window = form_window(11, 35), .texts = kFormTexts},
@@ -141,8 +147,6 @@ constexpr FormSpec kMileageForm = {
     .message_col = 4,
     .fields = kFormFields,
 };
-
-}  // namespace
 
 void MILEAGE_TAB() {
   PairCount count{.pairs = rec::file(FileId::MILEAGE).count()};

@@ -59,6 +59,8 @@ constexpr FormField kFields[] = {
 
 constexpr auto kTexts = concat(kTitles, kLabels);
 
+}  // namespace
+
 constexpr FormSpec kMembershipForm = {
     .file = FileId::FFCLUBS,
     .layout = {.window = kWindow, .help = "MEMBER", .texts = kTexts},
@@ -66,8 +68,6 @@ constexpr FormSpec kMembershipForm = {
     .message_col = 26,
     .fields = kFields,
 };
-
-}  // namespace
 
 std::span<const FormField> ff_mem_form_fields() {
   return kMembershipForm.fields;

@@ -128,6 +128,8 @@ void after_flight_written(FormRun& form, std::int16_t action) {
     stop_message(record_error_text(credit.read_error()));
 }
 
+}  // namespace
+
 constexpr FormSpec kLogForm = {
     .file = FileId::LOG,
     .layout = {.window = inside(form_window(13, 73), kBlueOnCyan), .help = "LOG", .texts = kTexts},
@@ -138,8 +140,6 @@ constexpr FormSpec kLogForm = {
     .saved_with = credit_saved_with_flight,
     .after_write = after_flight_written,
 };
-
-}  // namespace
 
 std::span<const FormField> logmaint_form_fields() {
   return kLogForm.fields;

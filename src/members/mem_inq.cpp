@@ -41,15 +41,15 @@ constexpr ShownField kValues[] = {
 // clang-format on
 
 constexpr auto kTexts = concat(kTitles, kLabels);
-constexpr ViewSpec kInquiry = {
+}  // namespace
+
+constexpr ViewSpec kMembershipView = {
     .layout = {.window = kWindow, .help = "MEMBER", .texts = kTexts},
     .values = kValues,
 };
 
-}  // namespace
-
 void MEM_INQ() {
-  run_view(kInquiry);
+  run_view(kMembershipView);
 }
 
 }  // namespace zt

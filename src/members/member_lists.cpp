@@ -26,6 +26,8 @@ constexpr ScreenText kMaintTexts[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kMemberMaint = {
     .file = FileId::FFCLUBS,
     .key = FFC::DESC_KEY,
@@ -37,6 +39,8 @@ constexpr BrowseSpec kMemberMaint = {
     .form = FF_MEM,
 };
 
+namespace {
+
 // --- MEMBER_INQ ---
 
 // clang-format off
@@ -46,6 +50,8 @@ constexpr ScreenText kInqTexts[] = {
     { 4,  4, "Program: ",            kLightGreyOnBlack},
 };
 // clang-format on
+
+}  // namespace
 
 constexpr BrowseSpec kMemberInq = {
     .file = FileId::FFCLUBS,
@@ -57,8 +63,6 @@ constexpr BrowseSpec kMemberInq = {
     .hidden_keys = kHiddenKeys,
     .view = MEM_INQ,
 };
-
-}  // namespace
 
 void MEMBER_MAINT() {
   run_browse(kMemberMaint);

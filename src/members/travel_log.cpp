@@ -28,6 +28,8 @@ constexpr BrowseColumn kColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kTravelLog = {
     .file = FileId::LOG,
     .key = LOG::DATE_KEY,
@@ -36,8 +38,6 @@ constexpr BrowseSpec kTravelLog = {
     .columns = kColumns,
     .form = LOGMAINT,
 };
-
-}  // namespace
 
 void TRAVLOG() {
   assign_fixed(MENU_LINE, kHelpLine, kMenuLineWidth);

@@ -142,6 +142,8 @@ constexpr PaintedArea kPartPainted[] = {
     {21, 14,  1, 19, kGreen},
 };
 
+}  // namespace
+
 //                                              key            columns        shows link       locator window             texts         painted
 constexpr BrowseSpec kAirx    = look_up_browse({X_R::AIR_KEY,  kAirlineFirst, airline_not_blank,  8, kYellowOnBlack,    kAirxTexts,   kAirxPainted});
 constexpr BrowseSpec kCarx    = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_car,            12, kYellowOnBlack,    kCarxTexts,   kCarxPainted});
@@ -150,8 +152,6 @@ constexpr BrowseSpec kCardx   = look_up_browse({X_R::PART_KEY, kPartnerFirst, is
 constexpr BrowseSpec kOairInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_airline,        10, kLightGreyOnBlack, kOairTexts,   kOairPainted});
 constexpr BrowseSpec kPartInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_other,          12, kLightGreyOnBlack, kPartTexts,   kPartPainted});
 // clang-format on
-
-}  // namespace
 
 void AIRX() {
   run_browse(kAirx);

@@ -35,6 +35,8 @@ constexpr BrowseColumn kListColumns[] = {
 // clang-format on
 constexpr FieldRef kHiddenKeys[] = {X_R::TYPE};
 
+}  // namespace
+
 constexpr BrowseSpec kLinkList = {
     .file = FileId::X_REF,
     .key = X_R::AIR_KEY,
@@ -48,6 +50,8 @@ constexpr BrowseSpec kLinkList = {
     .hidden_keys = kHiddenKeys,
     .form = FF_X,
 };
+
+namespace {
 
 // --- FF_X ---
 
@@ -91,6 +95,8 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kLinkForm = {
     .file = FileId::X_REF,
     .layout = {.window = form_window(12, 78),
@@ -101,8 +107,6 @@ constexpr FormSpec kLinkForm = {
     .message_col = 26,
     .fields = kFormFields,
 };
-
-}  // namespace
 
 void FF_X_MAIN() {
   run_browse(kLinkList);

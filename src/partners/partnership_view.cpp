@@ -39,14 +39,14 @@ constexpr ShownField kValues[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr ViewSpec kLinkView = {
     .layout = {.window = form_window(11, 79), .help = "XREF", .painted = kPainted, .texts = kTexts},
     .values = kValues,
     .pause_row = 3,
     .pause_col = 12,
 };
-
-}  // namespace
 
 void V_XREF() {
   run_view(kLinkView);

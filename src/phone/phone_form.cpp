@@ -46,6 +46,8 @@ constexpr FormField kFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kPhoneForm = {
     .file = FileId::PHONE,
     .layout = {.window = form_window(14, 73), .help = "FORM", .texts = kTexts},
@@ -53,8 +55,6 @@ constexpr FormSpec kPhoneForm = {
     .message_col = 23,
     .fields = kFields,
 };
-
-}  // namespace
 
 std::span<const FormField> phone_form_fields() {
   return kPhoneForm.fields;

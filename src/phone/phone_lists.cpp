@@ -30,6 +30,8 @@ constexpr PaintedArea kMaintPainted[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kPhoneMaint = {
     .file = FileId::PHONE,
     .key = PHO::NAME_KEY,
@@ -43,6 +45,8 @@ constexpr BrowseSpec kPhoneMaint = {
     .hidden_keys = kHiddenKeys,
     .form = PHONE,
 };
+
+namespace {
 
 // --- PHONE_INQ ---
 
@@ -76,6 +80,8 @@ constexpr BrowseColumn kInqColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kPhoneInq = {
     .file = FileId::PHONE,
     .key = PHO::NAME_KEY,
@@ -89,8 +95,6 @@ constexpr BrowseSpec kPhoneInq = {
     .hidden_keys = kHiddenKeys,
     .detail = kInqDetail,
 };
-
-}  // namespace
 
 void PHONE_MAINT() {
   run_browse(kPhoneMaint);

@@ -55,6 +55,8 @@ constexpr ShownField kShown[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kStatusForm = {
     .file = FileId::TSKFILE,
     .layout = {.window = {.rows = 10,
@@ -71,8 +73,6 @@ constexpr FormSpec kStatusForm = {
     .fields = kFields,
     .shown = kShown,
 };
-
-}  // namespace
 
 void TL04() {
   run_form(kStatusForm);

@@ -47,7 +47,9 @@ bool is_airport() {
   return rec::text(CIT::TYPE) == CIT::kAirport;
 }
 
-constexpr BrowseSpec kAirports = {
+}  // namespace
+
+constexpr BrowseSpec kAirportAbbreviations = {
     .file = FileId::CITY,
     .key = CIT::RATING_KEY,
     .layout = {.window = list_window(12, 66),
@@ -61,10 +63,8 @@ constexpr BrowseSpec kAirports = {
     .shows = is_airport,
 };
 
-}  // namespace
-
 void ABBREV() {
-  run_browse(kAirports);
+  run_browse(kAirportAbbreviations);
 }
 
 }  // namespace zt

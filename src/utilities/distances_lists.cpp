@@ -91,6 +91,8 @@ constexpr BrowseColumn kCityColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kCityDistances = {
     .file = FileId::MILEAGE,
     .key = MIL::CITY_KEY,
@@ -99,6 +101,8 @@ constexpr BrowseSpec kCityDistances = {
     .columns = kCityColumns,
     .entries_before_list = kCityEntries,
 };
+
+namespace {
 
 // --- ABBREV_DIS ---
 
@@ -125,6 +129,8 @@ constexpr BrowseColumn kAbbrColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kAbbrDistances = {
     .file = FileId::MILEAGE,
     .key = MIL::ABBR_KEY,
@@ -133,8 +139,6 @@ constexpr BrowseSpec kAbbrDistances = {
     .columns = kAbbrColumns,
     .entries_before_list = kAbbrEntries,
 };
-
-}  // namespace
 
 void CITY_DIS() {
   run_browse(kCityDistances);

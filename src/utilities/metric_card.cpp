@@ -97,6 +97,8 @@ constexpr std::array<ScreenText, 2 * kCellCount> scale_texts() {
 }
 constexpr auto kTexts = concat(kCard, scale_texts());
 
+}  // namespace
+
 constexpr ViewSpec kMetricCard = {
     .layout = {.window = form_window(24, 80),
                .help = "CONVERT",
@@ -106,8 +108,6 @@ constexpr ViewSpec kMetricCard = {
                .lines = kScaleLines},
     .refuses_add_and_delete = false,
 };
-
-}  // namespace
 
 void METRIC_SCRN() {
   run_view(kMetricCard);

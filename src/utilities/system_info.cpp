@@ -105,14 +105,14 @@ constexpr ShownField kValues[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr ViewSpec kSystemInfo = {
     .layout = {.window = form_window(17, 59), .help = "SYSTEM", .texts = kTexts},
     .values = kValues,
     .refresh = look_again,
     .refuses_add_and_delete = false,
 };
-
-}  // namespace
 
 void SYSTEM_INFO() {
   ShownFacts shown;

@@ -54,6 +54,8 @@ constexpr FormField kFields[] = {
      .range = range(0, 24)},
 };
 
+}  // namespace
+
 constexpr FormSpec kSettingsForm{
     .file = FileId::SPECFILE,
     .layout = {.window = form_window(11, 44), .help = "FILE_M", .texts = kTexts},
@@ -62,8 +64,6 @@ constexpr FormSpec kSettingsForm{
     .message_col = 0,
     .fields = kFields,
 };
-
-}  // namespace
 
 void UPD_SPECFILE() {
   if (rec::get_by_pointer(FileId::SPECFILE, SPC::kSettingsRecord)) {

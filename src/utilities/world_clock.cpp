@@ -131,6 +131,8 @@ constexpr ViewKey kClockKeys[] = {{key::f(2), open_daylight_clock}};
 // Redrawn about once a second while no key comes, so that a new minute shows within a second.
 constexpr int kRedrawEvery = 100;
 
+}  // namespace
+
 constexpr ViewSpec kClock = {
     .layout = {.window = kWindow,
                .help = "CLOCK",
@@ -159,8 +161,6 @@ constexpr ViewSpec kDaylightClock = {
     .pause_col = 38,
     .refuses_add_and_delete = false,
 };
-
-}  // namespace
 
 std::string zone_time_text(Instant instant, std::string_view zone) {
   const std::optional<ZoneTime> time = time_in_zone(instant, zone);
