@@ -1,8 +1,8 @@
 // Every screen of the program, read from the data its procedure is registered with: each menu
-// item names a registered procedure and no name is registered twice, each help topic a screen or
-// field names is in the shipped help file, every field, column, text and painted area lies inside
-// its window's frame, no two entry fields share a cell, and opening a screen leaves its frame in
-// the frame's colours.
+// item names a registered procedure and no name is registered twice, each help topic a screen
+// or field names is in the shipped help file, every field, column, text and painted area lies
+// inside its window's frame, no two entry fields share a cell, and opening a screen leaves its
+// frame in the frame's colours.
 #include <gtest/gtest.h>
 
 #include <string>
