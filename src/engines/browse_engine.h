@@ -95,24 +95,16 @@ void run_browse(const BrowseSpec& spec, ScreenState state = {});
 
 // Page-building operations offered to the functions of an instance's entries, and the state
 // its procedure handed to run_browse.
-class BrowseRun {
+class BrowseRun : public ScreenContext {
  public:
-  explicit BrowseRun(ScreenState state) : state_(state) {}
+  explicit BrowseRun(ScreenState state) : ScreenContext(state) {}
   virtual ~BrowseRun() = default;
-  template <class T>
-  T& state() const {
-    return state_.get<T>();
-  }
-  const ScreenState& screen_state() const { return state_; }
   // Positions at the first record whose key is at or after the buffer's key fields (the last
   // record when none is) and rebuilds the page starting with it, the bar on it.
   virtual void search_from_buffer() = 0;
   virtual FieldSet& fields() = 0;
   // The record of the bar's entry, read into the buffer; false when it has gone.
   virtual bool fetch_selected() = 0;
-
- private:
-  ScreenState state_;
 };
 
 }  // namespace zt

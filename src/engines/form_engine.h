@@ -121,19 +121,13 @@ std::string error_context(std::int16_t action, std::string_view file_label);
 void run_form(const FormSpec& spec, ScreenState state = {});
 
 // What a check, a key handler or another hook of a form sees while it runs.
-class FormRun {
+class FormRun : public ScreenContext {
  public:
   FormRun(const FormSpec& spec, FieldSet& fields, ScreenState state = {})
-      : spec_(spec), fields_(fields), state_(state) {}
+      : ScreenContext(state), spec_(spec), fields_(fields) {}
 
   const FormSpec& spec() const { return spec_; }
   FieldSet& fields() { return fields_; }
-  // What the form's procedure handed to run_form.
-  template <class T>
-  T& state() const {
-    return state_.get<T>();
-  }
-  const ScreenState& screen_state() const { return state_; }
   // Screen field numbers: 1 first stop, 2.. the data fields, then the last stop and the delete
   // confirmation.
   int first_data_field() const { return 2; }
@@ -156,7 +150,6 @@ class FormRun {
  private:
   const FormSpec& spec_;
   FieldSet& fields_;
-  ScreenState state_;
   int current_ = 1;
 };
 

@@ -97,6 +97,22 @@ class ScreenState {
   const void* type_ = nullptr;
 };
 
+// What a running form, list or view offers every hook of its screen besides its own
+// operations: the state the screen's procedure handed to the engine.
+class ScreenContext {
+ public:
+  explicit ScreenContext(ScreenState state) : state_(state) {}
+  // T is the type the procedure made it with.
+  template <class T>
+  T& state() const {
+    return state_.get<T>();
+  }
+  const ScreenState& screen_state() const { return state_; }
+
+ private:
+  ScreenState state_;
+};
+
 // A value shown but not edited: a record field through its picture, or a text worked out when
 // it is shown (totals, the time of day). Screens show their values again at every pass of
 // their loop, so a computed text always tells the present state.

@@ -61,19 +61,13 @@ inline constexpr int kRefusalBeeps = 3;
 void run_view(const ViewSpec& spec, ScreenState state = {});
 
 // What a view's refresh and key handlers see while it runs.
-class ViewRun {
+class ViewRun : public ScreenContext {
  public:
   ViewRun(const ViewSpec& spec, Screen& screen, ScreenState state = {})
-      : spec_(spec), screen_(screen), state_(state) {}
+      : ScreenContext(state), spec_(spec), screen_(screen) {}
 
   const ViewSpec& spec() const { return spec_; }
   Screen& screen() { return screen_; }
-  // What the view's procedure handed to run_view.
-  template <class T>
-  T& state() const {
-    return state_.get<T>();
-  }
-  const ScreenState& screen_state() const { return state_; }
   // The key being handled; key::kNone at open and when refresh_every ran out.
   int key() const { return key_; }
   void set_key(int key) { key_ = key; }
@@ -81,7 +75,6 @@ class ViewRun {
  private:
   const ViewSpec& spec_;
   Screen& screen_;
-  ScreenState state_;
   int key_ = 0;
 };
 

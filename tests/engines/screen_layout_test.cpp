@@ -56,7 +56,7 @@ TEST_F(LayoutGrids, PaintedAreasStopAtTheFrame) {
   EXPECT_EQ(console.attr(3, 2), 0x0A);
   EXPECT_EQ(console.attr(3, 11), 0x0A);
   EXPECT_EQ(console.attr(4, 5), 0x0C);
-  for (const auto [row, col] : {std::pair{3, 12}, {1, 5}, {8, 5}})
+  for (const auto& [row, col] : {std::pair{3, 12}, {1, 5}, {8, 5}})
     EXPECT_EQ(console.attr(row, col), 0x1B) << row << "," << col;
 }
 
