@@ -105,7 +105,8 @@ constexpr PaintedArea kPainted[] = {
 // --- what the rows table gives: the fields in their order of entry, the texts of each row ---
 
 constexpr std::size_t kLabelFields = 4;
-constexpr std::size_t kGridFieldCount = kLabelFields + EXP::kRows * EXP::kDays;
+constexpr std::size_t kGridFieldCount =
+    kLabelFields + static_cast<std::size_t>(EXP::kRows) * EXP::kDays;
 
 // The grid after the header: the user's row labels on the way down the first day, then each
 // day's amounts down its column.
@@ -135,8 +136,9 @@ constexpr auto kFields = concat(kHeaderFields, grid_in_order_of_entry());
 static_assert(kFields.back().field == EXP::MISC4_6, "the last day's last cell completes the form");
 
 // Each row: its label (or the ":" after the user's label) and the rule before its total.
-constexpr std::array<ScreenText, 2 * EXP::kRows> texts_of_the_rows() {
-  std::array<ScreenText, 2 * EXP::kRows> texts{};
+constexpr std::size_t kRowTextCount = 2 * static_cast<std::size_t>(EXP::kRows);
+constexpr std::array<ScreenText, kRowTextCount> texts_of_the_rows() {
+  std::array<ScreenText, kRowTextCount> texts{};
   std::size_t n = 0;
   for (const ExpenseRow& row : kExpenseRows) {
     texts[n++] = row.label_field.is_set() ? ScreenText{row.screen_row, 13, ":"}

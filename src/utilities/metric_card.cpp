@@ -86,8 +86,9 @@ constexpr ScreenText in_cell(int row, int cell, std::string_view value) {
   return {row, wall - static_cast<int>(value.size()), value};
 }
 
-constexpr std::array<ScreenText, 2 * kCellCount> scale_texts() {
-  std::array<ScreenText, 2 * kCellCount> texts{};
+constexpr std::size_t kScaleTextCount = 2 * static_cast<std::size_t>(kCellCount);
+constexpr std::array<ScreenText, kScaleTextCount> scale_texts() {
+  std::array<ScreenText, kScaleTextCount> texts{};
   std::size_t n = 0;
   for (int cell = 0; cell < kCellCount; ++cell) {
     texts[n++] = in_cell(kCentigradeRow, cell, kScale[cell].centigrade);
