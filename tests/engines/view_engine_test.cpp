@@ -9,8 +9,9 @@
 #include <iterator>
 #include <map>
 
-#include "../phone/phone_fixture.h"
 #include "engines/browse_engine.h"
+#include "services/screen/help.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -24,7 +25,7 @@ constexpr Origin kViewTopLeft{16, 1};
 
 // --- a city shown whole ---
 
-std::string city_in_capitals() {
+std::string city_in_capitals(const ScreenState&) {
   std::string city = rec::text(CIT::CITY);
   for (char& c : city) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return city;
@@ -58,11 +59,11 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
   return bytes;
 }
 
-class CityView : public PhoneBookTest {
+class CityView : public FilesOnScreenTest {
  protected:
-  CityView() : PhoneBookTest({FileId::CITY}) {}
+  CityView() : FilesOnScreenTest({FileId::CITY}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     city_views = 0;
     const struct {
       const char* city;
@@ -155,7 +156,7 @@ TEST_F(CityView, AfterItsHelpTheViewIsShownAfresh) {
 
 // --- a clock face: a key of its own, the cursor at its prompt, a redraw as time passes ---
 
-std::string hh_mm() {
+std::string hh_mm(const ScreenState&) {
   return format_time_hhmm(zt::screen().clock().time_of_day());
 }
 std::vector<std::int32_t> refreshed_at;  // the clock at each refresh that no key caused
@@ -183,11 +184,11 @@ void CLOCK_VIEW() {
   run_view(kClockView);
 }
 
-class ClockView : public PhoneBookTest {
+class ClockView : public FilesOnScreenTest {
  protected:
-  ClockView() : PhoneBookTest({}) {}
+  ClockView() : FilesOnScreenTest({}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     refreshed_at.clear();
     keys_handled_at.clear();
     clock_.set_time(3'603'001);  // 10:00:30
@@ -294,7 +295,7 @@ TEST_F(ListWithAView, EnterInTheViewRebuildsThePageOnTheRecordAndEscLeavesItAsIt
 class EmptyListWithAView : public ListWithAView {
  protected:
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     city_views = 0;
   }
 };

@@ -1,8 +1,8 @@
 // The form engine's hooks and shared number handling on small instances: values worked out
 // afresh at every pass, a step run before every wait and one run just before the write, a form
 // without a message line, the one rounding of typed amounts, and a write that fails.
-#include "../phone/phone_fixture.h"
 #include "engines/form_engine.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -17,7 +17,7 @@ constexpr WindowSpec kWindow{.rows = 14, .cols = 60, .row = 1, .col = 1, .attr =
 ExactNumber sum_of_amounts() {
   return {rec::exact(EXP::BREAKFAST_1).units + rec::exact(EXP::LUNCH_1).units, 2};
 }
-std::string shown_sum() {
+std::string shown_sum(const ScreenState&) {
   return format_exact(sum_of_amounts(), "ZZZ0.99");
 }
 void store_sum(FormRun&) {
@@ -45,9 +45,9 @@ void SUM_FORM() {
   run_form(kSumForm);
 }
 
-class SumForm : public PhoneBookTest {
+class SumForm : public FilesOnScreenTest {
  protected:
-  SumForm() : PhoneBookTest({FileId::EXPENSE}) {}
+  SumForm() : FilesOnScreenTest({FileId::EXPENSE}) {}
   RecordFile& file() { return data_file(FileId::EXPENSE); }
   void open_for_add() {
     rec::clear(FileId::EXPENSE, rec::Fill::kBlanks);
