@@ -292,9 +292,15 @@ class VtodoReader : public RecordReader {
     return parsed();
   }
 
-  // The to-do the parser gave back, or what it holds of one.
+  // The to-do the parser gave back, or a copy of what it holds of one (the parser keeps and
+  // frees what icalparser_clean() gives).
   Component parsed() {
-    Component todo = finished_ ? std::move(finished_) : Component(icalparser_clean(parser_));
+    Component todo;
+    if (finished_) {
+      todo = std::move(finished_);
+    } else if (icalcomponent* partial = icalparser_clean(parser_)) {
+      todo.reset(icalcomponent_new_clone(partial));
+    }
     if (!todo) todo.reset(icalcomponent_new_vtodo());
     return todo;
   }

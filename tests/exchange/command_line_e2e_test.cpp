@@ -49,6 +49,9 @@ TEST(CommandLine, WhatItDoesNotUnderstandIsStatusTwoOnStandardError) {
       {{"export", "phone", "a.csv", "b.csv"}, "export writes one FILE"},
       {{"import", "phone"}, "import needs a FILE"},
       {{"import", "phone", "--format", "csv", "x"}, "unknown option --format"},
+      {{"import", "phone", "--priority", "5", "x"}, "--priority goes with import tasks"},
+      {{"import", "tasks", "--priority=AB", "x"},
+       "--priority AB: Priority is too long for the field (2 characters, at most 1)"},
   };
   for (const auto& c : cases) {
     const Ran result = run(directory.path(), c.args);
@@ -162,6 +165,41 @@ TEST(CommandLine, AnExportNeverReplacesADataFile) {
   EXPECT_EQ(again.out,
             "Name,Phone,Label 2,Phone 2,Label 3,Phone 3,Label 4,Phone 4,Address,City,"
             "State,Zip,Country,Note\r\nKept,,,,,,,,,,,,,\r\n");
+}
+
+// A data file that is not there yet is refused all the same, by any case of its name and
+// through links that lead to it, so that no export leaves a file the next start cannot open.
+TEST(CommandLine, AnExportNeverWritesWhereADataFileWouldBe) {
+  TempDirectory directory, elsewhere;
+  ASSERT_EQ(run(directory.path(), {"import", "phone", "-"}, "Name\nKept\n").status, 0);
+  std::filesystem::create_symlink(directory / "LOG.DAT", elsewhere / "to_log");
+  std::filesystem::create_symlink(elsewhere / "to_log", directory / "chain.vcf");
+  std::filesystem::create_symlink("TSKFILE.DAT", directory / "tasks.ics");
+  std::filesystem::create_directory(directory / "sub");
+  const struct {
+    std::string target, data_file;
+  } cases[] = {
+      {"LOG.DAT", "LOG.DAT"},
+      {"log.dat", "LOG.DAT"},
+      {"./Usr_City.Mem", "USR_CITY.MEM"},
+      {"sub/../X_REF.DAT", "X_REF.DAT"},
+      {(directory / "SPECFILE.DAT").string(), "SPECFILE.DAT"},
+      {"chain.vcf", "LOG.DAT"},
+      {"tasks.ics", "TSKFILE.DAT"},
+  };
+  for (const auto& c : cases) {
+    const Ran over = run(directory.path(), {"export", "phone", "--format", "vcard", c.target});
+    EXPECT_EQ(over.status, 1) << c.target;
+    EXPECT_EQ(over.err, "zorvante: " + c.target + ": is the data file " + c.data_file +
+                            ": nothing was written\n");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PHONE.DAT", "chain.vcf", "sub", "tasks.ics"}));
+  // A file of another name beside them is written as ever.
+  EXPECT_EQ(run(directory.path(), {"export", "phone", "book.csv"}).status, 0);
 }
 
 TEST(CommandLine, WhileTheProgramRunsThereExportAndImportSayTheFileIsLocked) {

@@ -1,6 +1,9 @@
 // Files written by other programs: a vCard export of a common address book (3.0, folded lines,
-// a photo to ignore, numbers by TYPE), a 4.0 card with tel: URIs, a spreadsheet's CSV with a
-// byte-order mark, CRLF and its own order and case of columns, and a task tool's calendar.
+// a photo to ignore, numbers by TYPE), a 4.0 card with tel: URIs, a phone's 2.1 cards
+// (quoted-printable accents, ISO-8859-1, bare types), a spreadsheet's CSV with a byte-order
+// mark, CRLF and its own order and case of columns, a task tool's calendar, to-dos without a
+// calendar around them and without a priority; and files of the wrong kind, told as what they
+// are.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -126,6 +129,72 @@ TEST(ForeignVcard, UnknownVersionsAndBrokenCardsAreRefusedOneByOne) {
     EXPECT_NE(result.report.find(reason), std::string::npos) << reason << "\n" << result.report;
 }
 
+// What a phone exports: vCard 2.1, accents quoted-printable in UTF-8 with soft line breaks,
+// types as bare words, a card in ISO-8859-1 without FN, and a base64 photo.
+constexpr std::string_view kPhoneExport =
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller\r\n"
+    "TEL;CELL;PREF:+49 170 123456\r\n"
+    "TEL;HOME;VOICE:+49 30 123456\r\n"
+    "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Stra=C3=9Fe des 17. Juni 1=\r\n"
+    "35;Berlin;;10623;DE\r\n"
+    "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caf=C3=A9 am Eck=3D Treffpunkt\r\n"
+    "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJ\r\n"
+    " CQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/\r\n"
+    "\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=ISO-8859-1:\xC5ngstr\xF6m;\xC5sa\r\n"
+    "TEL;WORK:08-123 45\r\n"
+    "END:VCARD\r\n";
+
+TEST(ForeignVcard, APhonesVersion21CardsWithQuotedPrintableAccents) {
+  TempDirectory directory;
+  const Imported result = imported(kPhoneBook, kPhoneExport, directory.path());
+  ASSERT_EQ(result.outcome.fault, "");
+  EXPECT_EQ(result.outcome.added, 2) << result.report;
+  EXPECT_NE(result.report.find("PHOTO (1)"), std::string::npos) << result.report;
+  std::map<std::string, std::string> first, second;
+  RecordFile& file = data_file(FileId::PHONE);
+  ASSERT_EQ(file.open(directory.path()), 0);
+  file.set_position(PHO::NAME_KEY);
+  for (auto* entry : {&second, &first}) {  // in the order of names: Ångström sorts after J
+    ASSERT_EQ(file.next(), 0);
+    for (const FieldRef& field : file.layout().fields)
+      (*entry)[std::string(field.name)] = cp437::to_utf8(file.buffer().trimmed(field));
+  }
+  file.close();
+  if (first.at("PHO:NAME") != "Ångström, Åsa") std::swap(first, second);
+  EXPECT_EQ(second.at("PHO:NAME"), "Jürgen Müller");
+  EXPECT_EQ(second.at("PHO:PHONE"), "+49 170 123456");
+  EXPECT_EQ(second.at("PHO:PHONE_D1"), "Home");
+  EXPECT_EQ(second.at("PHO:PHONE1"), "+49 30 123456");
+  EXPECT_EQ(second.at("PHO:PHONE_D2"), "Cell");  // the main number's kind, kept beside it
+  EXPECT_EQ(second.at("PHO:PHONE2"), "+49 170 123456");
+  EXPECT_EQ(second.at("PHO:ADDRESS1"), "Straße des 17. Juni 135");
+  EXPECT_EQ(second.at("PHO:CITY"), "Berlin");
+  EXPECT_EQ(second.at("PHO:ZIP"), "10623");
+  EXPECT_EQ(second.at("PHO:COUNTRY"), "DE");
+  EXPECT_EQ(second.at("PHO:NOTE"), "Café am Eck= Treffpunkt");
+  EXPECT_EQ(first.at("PHO:NAME"), "Ångström, Åsa");
+  EXPECT_EQ(first.at("PHO:PHONE"), "08-123 45");
+  EXPECT_EQ(first.at("PHO:PHONE_D1"), "Work");
+}
+
+TEST(ForeignVcard, ACharacterSetThatIsNotReadIsNamed) {
+  TempDirectory directory;
+  const Imported result =
+      imported(kPhoneBook, "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=SHIFT_JIS:x\r\nEND:VCARD\r\n",
+               directory.path());
+  EXPECT_EQ(result.outcome.refused, 1);
+  EXPECT_NE(result.report.find("FN is in the character set SHIFT_JIS, which is not read"),
+            std::string::npos)
+      << result.report;
+}
+
 TEST(ForeignCsv, ASpreadsheetsFileWithByteOrderMarkAndCrlf) {
   TempDirectory directory;
   const Imported result = imported(
@@ -179,6 +248,100 @@ TEST(ForeignIcal, ATaskToolsCalendar) {
   EXPECT_EQ(task.at("TSK:COMPLETED"), " 1/10/2024");
   EXPECT_EQ(task.at("TSK:COMMENT1"), "Photos from the shop, the form signed");
   EXPECT_EQ(task.at("TSK:COMMENT2"), "and the old passport.");
+}
+
+// To-dos written without a calendar around them, one without a priority and one with RFC
+// 5545's PRIORITY:0 (undefined): refused with a reason that names the option, or given the
+// priority the option names.
+constexpr std::string_view kBareTodos =
+    "BEGIN:VTODO\r\n"
+    "UID:a1\r\n"
+    "SUMMARY:Pack the adapter\r\n"
+    "PRIORITY:2\r\n"
+    "END:VTODO\r\n"
+    "BEGIN:VTODO\r\n"
+    "UID:a2\r\n"
+    "SUMMARY:Book the hotel\r\n"
+    "PRIORITY:0\r\n"
+    "END:VTODO\r\n"
+    "BEGIN:VTODO\r\n"
+    "UID:a3\r\n"
+    "SUMMARY:Renew the visa\r\n"
+    "END:VTODO\r\n";
+
+TEST(ForeignIcal, ToDosWithoutACalendarAndWithoutAPriority) {
+  TempDirectory without, with;
+  const Imported plain = imported(kTasks, kBareTodos, without.path());
+  ASSERT_EQ(plain.outcome.fault, "");
+  EXPECT_EQ(plain.outcome.added, 1) << plain.report;
+  EXPECT_EQ(plain.outcome.refused, 2) << plain.report;
+  for (std::string_view line :
+       {"line 1: added \"Pack the adapter\"",
+        "line 6: refused \"Book the hotel\": Priority is required (--priority fills it in)",
+        "line 11: refused \"Renew the visa\": Priority is required (--priority fills it in)"})
+    EXPECT_NE(plain.report.find(line), std::string::npos) << line << "\n" << plain.report;
+
+  ImportOptions options;
+  options.fill_in.emplace_back("Priority", "5");
+  const Imported filled = imported(kTasks, kBareTodos, with.path(), options);
+  EXPECT_EQ(filled.outcome.added, 3) << filled.report;
+  std::map<std::string, std::string> priorities;
+  RecordFile& file = data_file(FileId::TSKFILE);
+  ASSERT_EQ(file.open(with.path()), 0);
+  file.set_record_order();
+  while (file.next() == 0)
+    priorities[file.buffer().trimmed(TSK::DESC)] = file.buffer().trimmed(TSK::PRIORITY);
+  file.close();
+  EXPECT_EQ(priorities,
+            (std::map<std::string, std::string>{
+                {"PACK THE ADAPTER", "2"}, {"BOOK THE HOTEL", "5"}, {"RENEW THE VISA", "5"}}));
+}
+
+// A file of another area's format is named for what it is, and nothing is added or made.
+TEST(WrongKindOfFile, IsToldAsWhatItIs) {
+  const std::string_view card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Pat\r\nEND:VCARD\r\n";
+  const std::string_view calendar =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n"
+      "END:VCALENDAR\r\n";
+  const struct {
+    const ExchangedFile* file;
+    std::string text;
+    std::string_view fault;
+  } cases[] = {
+      {&kTasks, std::string(card), "a vCard file: import phone reads it"},
+      {&kTasks, "\r\n\r\n" + std::string(card), "a vCard file: import phone reads it"},
+      {&kTravelLog, std::string(card), "a vCard file: import phone reads it"},
+      {&kPhoneBook, std::string(calendar), "an iCalendar file: import tasks reads it"},
+      {&kPhoneBook, std::string(kBareTodos), "an iCalendar file: import tasks reads it"},
+      {&kExpenseSheets, std::string(calendar), "an iCalendar file: import tasks reads it"},
+  };
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    const Imported result = imported(*c.file, c.text, directory.path());
+    EXPECT_EQ(result.outcome.fault, std::string(c.fault) + ": nothing was added") << c.text;
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+  }
+}
+
+// A content line longer than any field holds is never handed to the parser whole: a to-do
+// whose property it is, is refused with the line, one that only carries it is read.
+TEST(HostileFiles, AVeryLongCalendarLineIsRefusedWithItsLine) {
+  const std::string huge(3 << 20, 'x');
+  const std::string calendar =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+      "BEGIN:VTODO\r\nSUMMARY:" +
+      huge +
+      "\r\nPRIORITY:1\r\nEND:VTODO\r\n"
+      "BEGIN:VTODO\r\nSUMMARY:kept\r\nPRIORITY:1\r\nATTACH:" +
+      huge + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+  TempDirectory directory;
+  const Imported result = imported(kTasks, calendar, directory.path());
+  EXPECT_EQ(result.outcome.added, 1) << result.report;
+  EXPECT_NE(
+      result.report.find("line 3: refused \"\": line 4: SUMMARY is longer than 1048576 bytes"),
+      std::string::npos)
+      << result.report.substr(0, 500);
+  EXPECT_NE(result.report.find("ATTACH (1)"), std::string::npos) << result.report.substr(0, 500);
 }
 
 // A file's control characters (escape sequences that would steer the terminal) never reach the

@@ -1,7 +1,8 @@
 // What an import refuses and why, as the forms would refuse the same values typed; that refused
-// records leave nothing behind while the others go in; that a file that cannot be read adds
-// nothing and makes no data file; that a dry run writes nothing; that records already there are
-// skipped; and that a disk that fails the transaction leaves the file as it was.
+// records leave nothing behind while the others go in; that a file that cannot be read, even
+// one that fails half-way, adds nothing and makes no data file; that a dry run writes nothing;
+// that records already there are skipped; that a summary names only the refused records; and
+// that a disk that fails the transaction leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -200,6 +201,69 @@ TEST(ImportRules, RecordsAlreadyThereAreSkippedAsDuplicates) {
   EXPECT_EQ(twice.outcome.added, 1);  // the same name with another number is another entry
   EXPECT_TRUE(holds(twice.report, "line 2: skipped as duplicate \"Smith\""));
   EXPECT_EQ(stored_records(directory.path(), FileId::PHONE).size(), 3u);
+}
+
+// An input that fails part-way, after records were read and added in the transaction: nothing
+// of it goes in, a data file that was there keeps its bytes, and none is made.
+TEST(ImportRules, AnInputThatFailsHalfWayAddsNothing) {
+  std::string csv = "Name,Phone\n", cards, todos = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "Entry " + std::to_string(i);
+    csv += name + "," + std::to_string(i) + "\n";
+    cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nEND:VCARD\r\n";
+    todos += "BEGIN:VTODO\r\nSUMMARY:" + name + "\r\nPRIORITY:1\r\nEND:VTODO\r\n";
+  }
+  const struct {
+    const ExchangedFile* file;
+    const std::string* text;
+  } cases[] = {{&kPhoneBook, &csv}, {&kPhoneBook, &cards}, {&kTasks, &todos}};
+  for (const auto& c : cases)
+    for (const bool existing : {false, true}) {
+      TempDirectory directory;
+      const std::filesystem::path data = directory / std::string(layout_of(c.file->file).file_name);
+      if (existing) imported(*c.file, c.text->substr(0, 400), directory.path());
+      const auto bytes = [&] {
+        std::ifstream in(data, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      };
+      const std::string before = bytes();
+      std::size_t given = 0;
+      const TextIn failing = [&](std::string& fault) -> std::string_view {
+        if (given > c.text->size() * 3 / 4) {
+          fault = "book: Input/output error";
+          return {};
+        }
+        const std::string_view piece = std::string_view(*c.text).substr(given, 4096);
+        given += piece.size();
+        return piece;
+      };
+      std::string report;
+      const ImportOutcome outcome = import_records(*c.file, failing, directory.path(),
+                                                   ImportOptions{}, [&](std::string_view text) {
+                                                     report += text;
+                                                     return true;
+                                                   });
+      EXPECT_EQ(outcome.fault, "book: Input/output error: nothing was added");
+      EXPECT_EQ(outcome.added, 0);
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(std::filesystem::exists(data), existing);
+      EXPECT_EQ(bytes(), before);
+    }
+}
+
+// A summary names the refused records and the counts, never the records added or skipped.
+TEST(ImportRules, ASummaryNamesOnlyTheRefused) {
+  TempDirectory directory;
+  imported(kPhoneBook, "Name\nOld\n", directory.path());
+  ImportOptions options;
+  options.summary = true;
+  const Imported result = imported(
+      kPhoneBook, "Name,Note\nNew,\nOld,\nWay Too Long For The Name Field Of The Book,\nLast,\n",
+      directory.path(), options);
+  EXPECT_EQ(result.report,
+            "line 4: refused \"Way Too Long For The Name Field Of The B...\": Name is too long "
+            "for the field (43 characters, at most 30)\n"
+            "PHONE.DAT: 4 read, 2 added, 1 skipped as duplicates, 1 refused\n");
 }
 
 TEST(ImportRules, ADiskThatFailsTheTransactionLeavesTheFileAsItWas) {

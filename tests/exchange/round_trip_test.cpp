@@ -204,6 +204,34 @@ TEST_P(RoundTrip, ExportThenImportIntoAnEmptyDirectoryGivesTheSameRecords) {
       << text;
   // And the text the second directory writes is the first one's.
   EXPECT_EQ(exported(*c.file, c.format, to.path()).size(), text.size());
+  // Read as a stream, the input cut anywhere: the same records, the same report.
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}}) {
+    TempDirectory again;
+    const Imported cut = imported(*c.file, text, again.path(), ImportOptions{}, piece);
+    EXPECT_EQ(cut.report, back.report) << piece << "-byte pieces";
+    EXPECT_EQ(stored_records(again.path(), c.file->file), stored_records(to.path(), c.file->file));
+  }
+}
+
+// A name without a comma is the given names and then the family name: N says so, and FN keeps
+// the name as it was typed.
+TEST(VcardNames, NGivesTheFamilyNameAsTheNameHasIt) {
+  const struct {
+    std::string_view name, fn, n;
+  } cases[] = {
+      {"Micheal Jackson", "FN:Micheal Jackson\r\n", "N:Jackson;Micheal;;;\r\n"},
+      {"Smith, John", "FN:Smith\\, John\r\n", "N:Smith;John;;;\r\n"},
+      {"Cher", "FN:Cher\r\n", "N:Cher;;;;\r\n"},
+      {"Mary Ann  Lee", "FN:Mary Ann  Lee\r\n", "N:Lee;Mary Ann;;;\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    write_records(directory.path(), FileId::PHONE,
+                  {[&](RecordBuffer& b) { b.set_text(PHO::NAME, c.name); }});
+    const std::string card = exported(kPhoneBook, Format::kVcard4, directory.path());
+    EXPECT_NE(card.find("\r\n" + std::string(c.n)), std::string::npos) << card;
+    EXPECT_NE(card.find(c.fn), std::string::npos) << card;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -228,7 +228,8 @@ class RecordFile {
   // Notes the records the file holds now, every field but `except` (a total worked out from
   // the others): find_same() looks among these, never among records added later. Their
   // fingerprints go into a temporary index on disk, kept until the file is closed, so that a
-  // file of any size is asked without a copy of it in memory.
+  // file of any size is asked without a copy of it in memory; until then the file is read
+  // through the page cache alone (no memory map), which bounds what it keeps resident.
   int note_present_records(std::span<const FieldRef> except);
   // Whether a noted record holds the buffer's value in every field but those left out, its
   // memo too: 0 when one does, 35 when none does (also when none were noted). The buffer, the

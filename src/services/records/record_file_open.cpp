@@ -262,7 +262,7 @@ class Opening {
     // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
     // makes a report over a large file hold as much memory as it read; past the map, pages
     // come through the connection's page cache.
-    rc = impl_.connection.exec("PRAGMA mmap_size = 33554432");
+    rc = impl_.connection.exec("PRAGMA mmap_size = " + std::to_string(kMappedBytes));
     if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
     impl_.step_statements.assign(layout_.keys.size() + 1, {});
     impl_.part_statements.assign(layout_.keys.size() + 1, {});

@@ -57,9 +57,11 @@ int RecordFile::note_present_records(std::span<const FieldRef> except) {
   }
   impl.same_ranges.emplace_back(from, impl.layout.record_size);
 
-  // The temporary table stays on disk whatever the library's default, with a small cache.
+  // The temporary table stays on disk whatever the library's default, with a small cache; the
+  // file's records are read through the page cache alone from now on, for the pages of a map
+  // would stay resident beside it as the look-ups go all over the file.
   int rc = impl.connection.exec(
-      "PRAGMA temp_store = FILE; PRAGMA temp.cache_size = -2048; "
+      "PRAGMA temp_store = FILE; PRAGMA temp.cache_size = -2048; PRAGMA mmap_size = 0; "
       "DROP TABLE IF EXISTS temp.present; "
       "CREATE TEMP TABLE present (print INTEGER NOT NULL, recno INTEGER NOT NULL)");
   sqlite3_stmt* scan = nullptr;

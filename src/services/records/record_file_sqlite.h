@@ -37,6 +37,9 @@ inline constexpr int kLayoutVersion = 1;
 // Set in user_version when a damaged key was met while running: rebuild at the next open.
 inline constexpr std::int32_t kRebuildMark = 0x40000000;
 
+// The bytes of a file that a connection reads through a memory map (see the open).
+inline constexpr std::int64_t kMappedBytes = std::int64_t{32} << 20;
+
 // The VFS every connection opens through ("" the default); tests choose the fault VFS.
 inline std::string g_vfs_name;
 
@@ -810,6 +813,31 @@ struct RecordFile::Impl {
     back_bound.set(false, value);
   }
 };
+
+namespace sqlite_store {
+// The connection's memory map off for as long as it lives: for work that reads or writes a
+// whole file, whose mapped pages would all stay resident.
+class Unmapped {
+ public:
+  explicit Unmapped(RecordFile::Impl& impl);
+  ~Unmapped();
+  Unmapped(const Unmapped&) = delete;
+  Unmapped& operator=(const Unmapped&) = delete;
+
+ private:
+  RecordFile::Impl& impl_;
+  std::int64_t mapped_ = 0;  // the map's size before
+};
+
+inline Unmapped::Unmapped(RecordFile::Impl& impl) : impl_(impl) {
+  int rc = SQLITE_OK;
+  mapped_ = impl_.connection.value("PRAGMA main.mmap_size", &rc);
+  impl_.connection.exec("PRAGMA mmap_size = 0");
+}
+inline Unmapped::~Unmapped() {
+  impl_.connection.exec("PRAGMA mmap_size = " + std::to_string(mapped_));
+}
+}  // namespace sqlite_store
 
 // A damaged page met while running: note it in the file so that the next start rebuilds.
 inline void mark_for_rebuild(RecordFile::Impl& impl, FileId id) {

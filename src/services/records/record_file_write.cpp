@@ -380,6 +380,9 @@ int RecordFile::add_all(const std::function<Supply(RecordBuffer&)>& supply) {
   const std::int32_t first = impl.next_record_number;
   std::int32_t record_number = first;
   bool called_off = false;
+  // A batch reads and writes pages all over the file: through the page cache alone, for the
+  // map's pages would stay resident beside the cache and the sorts of the keys.
+  const Unmapped unmapped(impl);
   const Outcome outcome = in_transaction(impl, id_, [&] {
     // An empty file gets its keys once the records are in: one sort per key instead of an
     // index kept in order through every insert.
