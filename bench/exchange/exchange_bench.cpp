@@ -1,13 +1,13 @@
-// Export and import of a large phone book, run as the command line runs them: the export reads
-// PHONE.DAT through the record files and writes CSV (and vCard) to a file through the files
-// room; against it, in the same run, the sqlite3 program writes the same rows with -csv to a
-// file. The import reads that CSV back into an empty directory, every record through the
-// form's rules and the duplicate check, in one transaction; against it, the bulk add of the
-// records benchmark (add_all of ready records in one transaction) of the same entries.
-// Prints the times and ratios beside their goals.
-// Usage: exchange_bench [entries]   (default 100,000)
+// Export and import as the user runs them: the real program started for each one, on data files
+// in an ordinary folder, its input read from a file on disk and its output written to one, the
+// time and the peak resident memory of its process taken. Against the floors: sqlite3 writing
+// the same rows with -csv, and sqlite3 reading the CSV with .import and then making a unique
+// index on the name; and each format against CSV of the same records. Prints every figure
+// beside its goal.
+// Usage: exchange_bench [entries] [tasks]   (defaults 1,000,000 and 100,000)
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,8 +21,6 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "exchange/exchange.h"
-#include "services/files/text_files.h"
 #include "services/records/record_file.h"
 #include "services/text/cp437.h"
 
@@ -33,8 +31,13 @@ namespace {
 using namespace zt;
 namespace fs = std::filesystem;
 
-constexpr double kExportGoal = 1.5;  // times sqlite3 -csv
-constexpr double kImportGoal = 2.0;  // times the bulk add
+constexpr double kExportGoal = 1.5;       // CSV export, times sqlite3 -csv
+constexpr double kCsvImportGoal = 2.0;    // times sqlite3 .import and the unique index
+constexpr double kVcardImportGoal = 1.5;  // times the CSV import of the same entries
+constexpr double kVcardExportGoal = 1.3;  // times the CSV export
+constexpr double kIcalImportGoal = 2.0;   // times the CSV import of the same tasks
+constexpr double kLongLineGoal = 1.0;     // seconds, a calendar with a 20 MB line
+constexpr long kMemoryGoalKiB = 64 * 1024;
 constexpr int kRuns = 3;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -48,12 +51,47 @@ double seconds_now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-double best_of(const std::function<void()>& work) {
-  double best = 1e9;
+struct Run {
+  double seconds = 1e9;
+  long peak_kib = 0;  // resident, of the process run
+};
+
+// Runs `argv` in `directory`, standard input from `in` and standard output to `out` ("" for
+// /dev/null); its time and peak resident memory. Fails unless it exits with `expected`.
+Run spawn(const std::vector<std::string>& argv, const fs::path& directory, const fs::path& in,
+          const fs::path& out, int expected = 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.empty() ? "/dev/null" : in.c_str(),
+                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.empty() ? "/dev/null" : out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const double start = seconds_now();
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+    fail(argv[0] + std::string(" cannot be started"));
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  Run run{seconds_now() - start, usage.ru_maxrss};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected)
+    fail(argv[0] + std::string(" ") + (argv.size() > 1 ? argv[1] : "") + " failed");
+  return run;
+}
+
+// The best time of kRuns, and the highest peak; `before` runs untimed before each.
+Run best_of(const std::function<Run()>& work, const std::function<void()>& before = {}) {
+  Run best;
   for (int run = 0; run < kRuns; ++run) {
-    const double start = seconds_now();
-    work();
-    best = std::min(best, seconds_now() - start);
+    if (before) before();
+    const Run one = work();
+    best.seconds = std::min(best.seconds, one.seconds);
+    best.peak_kib = std::max(best.peak_kib, one.peak_kib);
   }
   return best;
 }
@@ -81,15 +119,41 @@ void fill_entry(RecordBuffer& b, int i) {
   if (i % 3 == 0) b.set_text(PHO::NOTE, "Met at the fair; call before \"noon\"");
 }
 
-int export_to(const fs::path& dir, exchange::Format format, const fs::path& output) {
-  TextFileOutput out(output.string());
-  if (!out.open()) fail(out.error());
-  const std::string fault = exchange::export_records(
-      exchange::kPhoneBook, format, dir, [&](std::string_view text) { return out.write(text); },
-      Instant{});
-  if (!fault.empty()) fail(fault);
-  if (!out.commit()) fail(out.error());
-  return 0;
+// Tasks as a list fills: a priority each, hours, comments, some closed with their date.
+void fill_task(RecordBuffer& b, int i) {
+  b.clear();
+  b.set_text(TSK::DESC, "TASK " + std::to_string(i) + " FOR THE TRIP");
+  b.set_text(TSK::PRIORITY, std::string(1, "123ABC"[i % 6]));
+  b.set_scaled(TSK::EST_TIME, 25 * (i % 40));
+  b.set_scaled(TSK::TIME_SPENT, 10 * (i % 30));
+  b.set_text(TSK::COMMENT1, "Call the office about item " + std::to_string(i));
+  if (i % 3 == 0) b.set_text(TSK::COMMENT2, "and confirm by mail");
+  b.set_text(TSK::TECH_NOTE1, "Reference " + std::to_string(i * 31));
+  if (i % 4 == 0) {
+    b.set_text(TSK::COMPLETED, " 3/15/2024");
+    b.set_text(TSK::DONE, "Y");
+  }
+  b.set_text(TSK::ASSIGNED_TO, "ANN");
+}
+
+void make_file(FileId id, const fs::path& directory, int records,
+               const std::function<void(RecordBuffer&, int)>& fill) {
+  RecordFile& file = data_file(id);
+  if (file.create(directory) != 0) fail(std::string(file.error_text()));
+  int i = 0;
+  if (file.add_all([&](RecordBuffer& b) {
+        if (i == records) return false;
+        fill(b, i++);
+        return true;
+      }) != 0)
+    fail(std::string(file.error_text()));
+  file.close();
+}
+
+void remove_data(const fs::path& directory) {
+  std::error_code ignored;
+  for (const char* name : {"PHONE.DAT", "TSKFILE.DAT", "t.db"})
+    fs::remove(directory / name, ignored);
 }
 
 // The rows the export writes, from sqlite3: the same columns in the same order, the two
@@ -102,87 +166,146 @@ const char* const kSql =
     " CITY AS City, STATE AS State, ZIP AS Zip, COUNTRY AS Country, NOTE AS Note"
     " FROM records ORDER BY NAME_KEY;";
 
-void sqlite3_csv(const fs::path& dir, const fs::path& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string db = (dir / "PHONE.DAT").string();
-  const char* argv[] = {"sqlite3", "-batch",   "-readonly", "-csv",
-                        "-header", db.c_str(), kSql,        nullptr};
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-    fail("sqlite3 cannot be started (Debian package sqlite3)");
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("sqlite3 failed");
+double mb(const fs::path& file) {
+  return static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
-void remove_data(const fs::path& dir) {
-  std::error_code ignored;
-  fs::remove(dir / "PHONE.DAT", ignored);
+const char* verdict(bool met) {
+  return met ? "met" : "NOT MET";
+}
+
+void ratio_line(const char* what, double ratio, double goal) {
+  std::printf("  %-28s %.2fx   goal: within %.1fx, %s\n", what, ratio, goal,
+              verdict(ratio <= goal));
+}
+
+void memory_line(const char* what, long kib) {
+  std::printf("  %-28s %.1f MiB  goal: under 64 MiB, %s\n", what, static_cast<double>(kib) / 1024,
+              verdict(kib < kMemoryGoalKiB));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int entries = argc > 1 ? std::atoi(argv[1]) : 100'000;
-  const fs::path root =
-      fs::temp_directory_path() / ("zt-exchange-bench-" + std::to_string(::getpid()));
-  const fs::path book = root / "book", empty = root / "empty";
-  fs::create_directories(book);
-  fs::create_directories(empty);
+  const int entries = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+  const int tasks = argc > 2 ? std::atoi(argv[2]) : 100'000;
+  const std::string program = ZT_PROGRAM;
+  const fs::path root = fs::current_path() / ("zt-exchange-bench-" + std::to_string(::getpid()));
+  const fs::path book = root / "book", list = root / "list", empty = root / "empty";
+  for (const fs::path& folder : {book, list, empty}) fs::create_directories(folder);
+  make_file(FileId::PHONE, book, entries, fill_entry);
+  make_file(FileId::TSKFILE, list, tasks, fill_task);
+  const fs::path csv = root / "book.csv", vcf = root / "book.vcf", plain = root / "sqlite3.csv";
+  const fs::path tasks_csv = root / "tasks.csv", ics = root / "tasks.ics";
+  const auto zorvante = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    return args;
+  };
 
-  RecordFile& phone = data_file(FileId::PHONE);
-  // The bulk add: ready records in one transaction, as the records benchmark builds its file.
-  const double bulk = best_of([&] {
-    remove_data(empty);
-    if (phone.create(empty) != 0) fail(std::string(phone.error_text()));
-    int i = 0;
-    if (phone.add_all([&](RecordBuffer& b) {
-          if (i == entries) return false;
-          fill_entry(b, i++);
-          return true;
-        }) != 0)
-      fail(std::string(phone.error_text()));
-    phone.close();
+  const Run export_csv = best_of([&] {
+    return spawn(zorvante({"export", "phone", csv.string()}), book, {}, {});
   });
-  fs::rename(empty / "PHONE.DAT", book / "PHONE.DAT");
-
-  const double export_csv =
-      best_of([&] { export_to(book, exchange::Format::kCsv, root / "book.csv"); });
-  const double plain = best_of([&] { sqlite3_csv(book, root / "sqlite3.csv"); });
-  const double export_vcard =
-      best_of([&] { export_to(book, exchange::Format::kVcard4, root / "book.vcf"); });
-
-  exchange::ImportOutcome outcome;
-  const double import_csv = best_of([&] {
-    remove_data(empty);
-    TextFileInput csv((root / "book.csv").string());
-    if (!csv.open()) fail(csv.error());
-    outcome = exchange::import_records(
-        exchange::kPhoneBook, [&](std::string&) { return csv.read(); }, empty, {},
-        [](std::string_view) { return true; });
+  const Run export_vcard = best_of([&] {
+    return spawn(zorvante({"export", "phone", "--format", "vcard", vcf.string()}), book, {}, {});
   });
-  if (!outcome.fault.empty() || outcome.added != entries)
-    fail("the import added " + std::to_string(outcome.added) + ": " + outcome.fault);
+  const Run sqlite_csv = best_of([&] {
+    return spawn({"sqlite3", "-batch", "-readonly", "-csv", "-header", "PHONE.DAT", kSql}, book, {},
+                 plain);
+  });
+  const Run sqlite_import = best_of(
+      [&] {
+        return spawn({"sqlite3", "t.db", ".import --csv " + csv.string() + " phone",
+                      "CREATE UNIQUE INDEX phone_name ON phone (Name);"},
+                     empty, {}, {});
+      },
+      [&] { remove_data(empty); });
+  const auto import_run = [&](const char* area, const fs::path& file) {
+    return best_of(
+        [&] {
+          return spawn(zorvante({"import", area, "--summary", file.string()}), empty, {}, {});
+        },
+        [&] { remove_data(empty); });
+  };
+  const Run import_csv = import_run("phone", csv);
+  const Run import_vcard = import_run("phone", vcf);
+  // The same import from standard input, a pipe's worth of the same file.
+  const Run import_stdin = best_of(
+      [&] {
+        return spawn(zorvante({"import", "phone", "--summary", "-"}), empty, csv, {});
+      },
+      [&] { remove_data(empty); });
 
-  const double export_ratio = export_csv / plain, import_ratio = import_csv / bulk;
-  std::printf("PHONE.DAT of %d entries (best of %d runs)\n", entries, kRuns);
-  std::printf("  export, CSV          %.3f s  (%.0f MB)\n", export_csv,
-              static_cast<double>(fs::file_size(root / "book.csv")) / 1e6);
-  std::printf("  sqlite3 -csv         %.3f s  the same rows to a file (%.0f MB)\n", plain,
-              static_cast<double>(fs::file_size(root / "sqlite3.csv")) / 1e6);
-  std::printf("  export / sqlite3     %.2fx   goal: within %.1fx, %s\n", export_ratio, kExportGoal,
-              export_ratio <= kExportGoal ? "met" : "NOT MET");
-  std::printf("  export, vCard 4.0    %.3f s  (%.0f MB)\n", export_vcard,
-              static_cast<double>(fs::file_size(root / "book.vcf")) / 1e6);
-  std::printf("  import, CSV          %.3f s  into an empty directory, one transaction\n",
-              import_csv);
-  std::printf("  bulk add             %.3f s  the same entries, ready, one transaction\n", bulk);
-  std::printf("  import / bulk add    %.2fx   goal: within %.1fx, %s\n", import_ratio, kImportGoal,
-              import_ratio <= kImportGoal ? "met" : "NOT MET");
+  best_of([&] { return spawn(zorvante({"export", "tasks", tasks_csv.string()}), list, {}, {}); });
+  best_of([&] {
+    return spawn(zorvante({"export", "tasks", "--format", "ical", ics.string()}), list, {}, {});
+  });
+  const Run import_tasks_csv = import_run("tasks", tasks_csv);
+  const Run import_ical = import_run("tasks", ics);
+
+  // One to-do whose description is a 20 MB line: refused at once with its line, the other read.
+  const fs::path long_line = root / "long.ics";
+  {
+    std::FILE* out = std::fopen(long_line.c_str(), "wb");
+    std::fputs(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:long\r\nPRIORITY:1\r\n"
+        "DESCRIPTION:",
+        out);
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 20; ++i) std::fwrite(chunk.data(), 1, chunk.size(), out);
+    std::fputs(
+        "\r\nEND:VTODO\r\nBEGIN:VTODO\r\nSUMMARY:short\r\nPRIORITY:1\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n",
+        out);
+    std::fclose(out);
+  }
+  const Run import_long = best_of(
+      [&] {
+        return spawn(zorvante({"import", "tasks", "--summary", long_line.string()}), empty, {}, {},
+                     1);
+      },
+      [&] { remove_data(empty); });
+
+  std::printf(
+      "PHONE.DAT of %d entries, TSKFILE.DAT of %d tasks (best of %d runs, the real "
+      "program on files in %s)\n",
+      entries, tasks, kRuns, root.c_str());
+  std::printf("  export, CSV                  %.3f s  %.0f MB, peak %.1f MiB\n", export_csv.seconds,
+              mb(csv), export_csv.peak_kib / 1024.0);
+  std::printf("  sqlite3 -csv                 %.3f s  the same rows to a file (%.0f MB)\n",
+              sqlite_csv.seconds, mb(plain));
+  ratio_line("export / sqlite3 -csv", export_csv.seconds / sqlite_csv.seconds, kExportGoal);
+  std::printf("  export, vCard 4.0            %.3f s  %.0f MB, peak %.1f MiB\n",
+              export_vcard.seconds, mb(vcf), export_vcard.peak_kib / 1024.0);
+  ratio_line("vCard export / CSV export", export_vcard.seconds / export_csv.seconds,
+             kVcardExportGoal);
+  std::printf(
+      "  sqlite3 .import, index       %.3f s  the CSV into a table, a unique index on the "
+      "name\n",
+      sqlite_import.seconds);
+  std::printf("  import, CSV                  %.3f s  into an empty folder, peak %.1f MiB\n",
+              import_csv.seconds, import_csv.peak_kib / 1024.0);
+  ratio_line("CSV import / sqlite3", import_csv.seconds / sqlite_import.seconds, kCsvImportGoal);
+  std::printf("  import, CSV, standard input  %.3f s  peak %.1f MiB\n", import_stdin.seconds,
+              import_stdin.peak_kib / 1024.0);
+  std::printf("  import, vCard 4.0            %.3f s  peak %.1f MiB\n", import_vcard.seconds,
+              import_vcard.peak_kib / 1024.0);
+  ratio_line("vCard import / CSV import", import_vcard.seconds / import_csv.seconds,
+             kVcardImportGoal);
+  std::printf("  import tasks, CSV            %.3f s  peak %.1f MiB (%.0f MB)\n",
+              import_tasks_csv.seconds, import_tasks_csv.peak_kib / 1024.0, mb(tasks_csv));
+  std::printf("  import tasks, iCalendar      %.3f s  peak %.1f MiB (%.0f MB)\n",
+              import_ical.seconds, import_ical.peak_kib / 1024.0, mb(ics));
+  ratio_line("iCalendar / CSV import", import_ical.seconds / import_tasks_csv.seconds,
+             kIcalImportGoal);
+  std::printf(
+      "  a 20 MB calendar line        %.3f s  refused with its line, goal: under %.0f s, "
+      "%s\n",
+      import_long.seconds, kLongLineGoal, verdict(import_long.seconds < kLongLineGoal));
+  long peak = 0;
+  for (const Run* run : {&export_csv, &export_vcard, &import_csv, &import_stdin, &import_vcard,
+                         &import_tasks_csv, &import_ical, &import_long})
+    peak = std::max(peak, run->peak_kib);
+  memory_line("peak of every run", peak);
   std::error_code ignored;
   fs::remove_all(root, ignored);
   return 0;

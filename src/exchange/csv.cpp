@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "exchange/ascii_case.h"
+
 namespace zt::csv {
 
 void append_field(std::string& out, std::string_view value) {
@@ -63,43 +65,64 @@ bool RowReader::next(Row& row) {
   std::size_t length = 0;  // of the field, kept or not
   bool in_quotes = false, was_quoted = false, after_quote = false;
   int quote_line = 0;
-  auto keep = [&](char c) {
-    ++length;
+  // Bytes of the field: kept up to the longest a field is kept, past the most fields only
+  // noted.
+  auto keep = [&](std::string_view bytes) {
+    length += bytes.size();
     if (!field) {
-      row.more = true;
-    } else if (field->size() < longest_field_) {
-      *field += c;
-    } else if (row.cut.empty() || row.cut.back() != count - 1) {
-      row.cut.push_back(count - 1);
+      row.more = row.more || !bytes.empty();
+      return;
     }
+    const std::size_t room = longest_field_ - std::min(longest_field_, field->size());
+    field->append(bytes.substr(0, room));
+    if (bytes.size() > room && (row.cut.empty() || row.cut.back() != count - 1))
+      row.cut.push_back(count - 1);
   };
-  for (int c; (c = input_.get()) >= 0;) {
+  for (;;) {
+    const std::string_view held = input_.held();
+    if (held.empty()) break;
+    // A run of bytes that mean nothing to the quoting goes in at once.
+    std::size_t run = 0;
+    if (in_quotes)
+      while (run < held.size() && held[run] != '"' && held[run] != '\n') ++run;
+    else
+      while (run < held.size() && held[run] != '"' && held[run] != ',' && held[run] != '\r' &&
+             held[run] != '\n')
+        ++run;
+    if (run > 0) {
+      if (!in_quotes && after_quote) fault("characters after a closing quote");
+      keep(held.substr(0, run));
+      input_.take(run);
+      continue;
+    }
+    const char c = held[0];
+    input_.take(1);
     if (in_quotes) {
-      if (c == '"' && input_.peek_byte() == '"') {
-        keep('"');
-        input_.get();
-      } else if (c == '"') {
+      if (c == '\n') {
+        ++line_;
+        keep("\n");
+      } else if (input_.peek_byte() == '"') {
+        keep("\"");
+        input_.take(1);
+      } else {
         in_quotes = false;
         after_quote = true;
-      } else {
-        if (c == '\n') ++line_;
-        keep(static_cast<char>(c));
       }
     } else if (c == ',') {
       field = begin_field();
       length = 0;
       was_quoted = after_quote = false;
     } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && input_.peek_byte() == '\n') input_.get();
+      if (c == '\r' && input_.peek_byte() == '\n') input_.take(1);
       ++line_;
       break;
-    } else if (c == '"' && length == 0 && !was_quoted) {
+    } else if (length == 0 && !was_quoted) {
       in_quotes = was_quoted = true;
       quote_line = line_;
     } else {
-      if (c == '"') fault("a quote inside a field that does not begin with one");
+      fault("a quote inside a field that does not begin with one");
       if (after_quote) fault("characters after a closing quote");
-      keep(static_cast<char>(c));
+      keep("\"");
     }
   }
   if (in_quotes) {
@@ -144,14 +167,7 @@ bool same_column_name(std::string_view header, std::string_view name) {
     while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
     return t;
   };
-  header = trimmed(header);
-  name = trimmed(name);
-  if (header.size() != name.size()) return false;
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(header[i])) !=
-        std::tolower(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
+  return zt::exchange::same_letters(trimmed(header), trimmed(name));
 }
 
 }  // namespace zt::csv

@@ -39,6 +39,14 @@ class InputText {
     return refill() ? static_cast<unsigned char>(held_[at_]) : -1;
   }
 
+  // The bytes held from the current place on, the next piece brought in when none are; empty
+  // at the end. take() takes `n` of them.
+  std::string_view held() {
+    if (at_ == held_.size()) refill();
+    return std::string_view(held_).substr(at_);
+  }
+  void take(std::size_t n) { at_ += n; }
+
   // One line, its end (LF, or CR LF) taken and left out: its first `keep` bytes go into `line`,
   // the others are only counted in `length`. False at the end of the input.
   bool line(std::string& line, std::size_t keep, std::size_t* length);

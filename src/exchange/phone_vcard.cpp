@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "exchange/ascii_case.h"
 #include "exchange/record_cells.h"
 #include "exchange/vcard.h"
 
@@ -45,13 +46,6 @@ constexpr NumberKind kKinds[] = {
     {"car", "Car", {}},
     {"isdn", "ISDN", {}},
 };
-
-bool same_word(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The phone book's items, found once.
 struct PhoneItems {
@@ -105,22 +99,22 @@ struct Number {
 // Bare parameters of 2.1 that say how a value is written, not what kind of number it is.
 bool is_encoding_word(std::string_view word) {
   for (std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
-    if (same_word(word, encoding)) return true;
+    if (same_letters(word, encoding)) return true;
   return false;
 }
 
 std::string label_from_types(const vcard::Property& tel) {
   std::vector<std::string> words;
   for (const vcard::Parameter& parameter : tel.parameters) {
-    if (!parameter.name.empty() && !same_word(parameter.name, "TYPE")) continue;
+    if (!parameter.name.empty() && !same_letters(parameter.name, "TYPE")) continue;
     for (const std::string& value : parameter.values)
       for (std::string_view type : vcard::list_of(value)) {
-        if (same_word(type, "pref") || same_word(type, "voice") || same_word(type, "internet") ||
-            is_encoding_word(type))
+        if (same_letters(type, "pref") || same_letters(type, "voice") ||
+            same_letters(type, "internet") || is_encoding_word(type))
           continue;
         std::string word(type);
         for (const NumberKind& kind : kKinds)
-          if (same_word(type, kind.type)) word = kind.label;
+          if (same_letters(type, kind.type)) word = kind.label;
         words.push_back(word);
       }
   }
@@ -170,7 +164,7 @@ class VcardReader : public RecordReader {
     std::vector<std::string> parts = vcard::components(property.value);
     for (std::string& part : parts) {
       std::string reason;
-      std::optional<std::string> text = vcard::decoded(property, part, &reason);
+      std::optional<std::string> text = vcard::decoded(property, std::move(part), &reason);
       if (!text) {
         reasons_.push_back(reason);
         return {};
@@ -184,7 +178,8 @@ class VcardReader : public RecordReader {
     const PhoneItems& items = phone_items();
     const vcard::Property *fn = nullptr, *n = nullptr, *org = nullptr, *adr = nullptr,
                           *note = nullptr;
-    std::vector<Number> numbers;
+    std::vector<Number>& numbers = numbers_;
+    numbers.clear();
     for (const vcard::Property& property : card_.properties) {
       const std::string& name = property.name;
       if (name == "VERSION") {
@@ -250,7 +245,8 @@ class VcardReader : public RecordReader {
   Number number_of(const vcard::Property& tel) {
     Number number;
     number.value = text_of(tel).value_or("");
-    if (number.value.size() >= 4 && same_word(std::string_view(number.value).substr(0, 4), "tel:"))
+    if (number.value.size() >= 4 &&
+        same_letters(std::string_view(number.value).substr(0, 4), "tel:"))
       number.value.erase(0, 4);
     if (const vcard::Parameter* slot = tel.parameter(kSlotParameter);
         slot && !slot->values.empty() && slot->values[0].size() == 1 && slot->values[0][0] >= '1' &&
@@ -311,6 +307,7 @@ class VcardReader : public RecordReader {
   vcard::Card card_;
   std::vector<std::string> texts_;  // the cells' texts, by item
   std::vector<std::string> reasons_;
+  std::vector<Number> numbers_;  // the card's TELs, as read
   bool read_any_ = false;
 };
 
@@ -319,41 +316,71 @@ class VcardReader : public RecordReader {
 void append_vcard(const RecordBuffer& entry, VcardVersion version, std::string& out) {
   const PhoneItems& items = phone_items();
   const bool v4 = version == VcardVersion::k4;
+  // The fields are read as UTF-8 in place; only those with other characters are converted.
+  std::string scratch[6];
+  const auto text = [&](const Item* item, int n) {
+    return utf8_text(entry, item->fields[0], scratch[n]);
+  };
   out += "BEGIN:VCARD\r\n";
   out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-  const std::string name = cell_of(*items.name, entry);
-  vcard::append_line(out, "FN", {}, vcard::escape(name));
-  const auto [family, given] = family_and_given(name);
-  vcard::append_line(out, "N", {}, vcard::escape(family) + ";" + vcard::escape(given) + ";;;");
+  const std::string_view name = text(items.name, 0);
+  {
+    vcard::FoldedLine fn(out, "FN");
+    fn.escaped(name);
+    fn.end();
+    const auto [family, given] = family_and_given(std::string(name));
+    vcard::FoldedLine n(out, "N");
+    n.escaped(family);
+    n.raw(";");
+    n.escaped(given);
+    n.raw(";;;");
+    n.end();
+  }
   for (int place = 0; place < 4; ++place) {
-    const std::string number = cell_of(*items.numbers[place], entry);
-    const std::string label = place == 0 ? "" : cell_of(*items.labels[place], entry);
+    const std::string_view number = text(items.numbers[place], 0);
+    const std::string_view label = place == 0 ? std::string_view() : text(items.labels[place], 1);
     if (number.empty() && label.empty()) continue;
-    std::vector<std::pair<std::string, std::string>> parameters;
+    vcard::FoldedLine tel(out, "TEL");
     if (place == 0) {
-      parameters.emplace_back(v4 ? "PREF" : "TYPE", v4 ? "1" : "pref");
+      tel.parameter(v4 ? "PREF" : "TYPE", v4 ? "1" : "pref");
     } else {
       for (const NumberKind& kind : kKinds) {
-        bool same = same_word(label, kind.label);
+        bool same = same_letters(label, kind.label);
         for (std::string_view also : kind.also)
-          same = same || (!also.empty() && same_word(label, also));
-        if (same) parameters.emplace_back("TYPE", kind.type);
+          same = same || (!also.empty() && same_letters(label, also));
+        if (same) tel.parameter("TYPE", kind.type);
       }
-      if (!label.empty()) parameters.emplace_back(kLabelParameter, label);
-      parameters.emplace_back(kSlotParameter, std::to_string(place + 1));
+      if (!label.empty()) tel.parameter(kLabelParameter, label);
+      const char slot[2] = {static_cast<char>('1' + place), '\0'};
+      tel.parameter(kSlotParameter, slot);
     }
-    vcard::append_line(out, "TEL", parameters, vcard::escape(number));
+    tel.escaped(number);
+    tel.end();
   }
-  const std::string address = cell_of(*items.address, entry), city = cell_of(*items.city, entry),
-                    state = cell_of(*items.state, entry), zip = cell_of(*items.zip, entry),
-                    country = cell_of(*items.country, entry);
-  if (!(address + city + state + zip + country).empty())
-    vcard::append_line(out, "ADR", {},
-                       ";;" + vcard::escape(address) + ";" + vcard::escape(city) + ";" +
-                           vcard::escape(state) + ";" + vcard::escape(zip) + ";" +
-                           vcard::escape(country));
-  const std::string note = cell_of(*items.note, entry);
-  if (!note.empty()) vcard::append_line(out, "NOTE", {}, vcard::escape(note));
+  const std::string_view street = text(items.address, 0),
+                         street2 = utf8_text(entry, items.address->fields[1], scratch[1]),
+                         city = text(items.city, 2), state = text(items.state, 3),
+                         zip = text(items.zip, 4), country = text(items.country, 5);
+  if (!street.empty() || !street2.empty() || !city.empty() || !state.empty() || !zip.empty() ||
+      !country.empty()) {
+    vcard::FoldedLine adr(out, "ADR");
+    adr.raw(";;");
+    adr.escaped(street);
+    if (!street2.empty()) {
+      adr.raw("\\n");
+      adr.escaped(street2);
+    }
+    for (const std::string_view part : {city, state, zip, country}) {
+      adr.raw(";");
+      adr.escaped(part);
+    }
+    adr.end();
+  }
+  if (const std::string_view note = text(items.note, 0); !note.empty()) {
+    vcard::FoldedLine line(out, "NOTE");
+    line.escaped(note);
+    line.end();
+  }
   out += "END:VCARD\r\n";
 }
 

@@ -111,13 +111,20 @@ std::optional<std::string> fill_field(const FieldRule& rule, std::string_view ut
     enter_day(rule, *day, record);
     return std::nullopt;
   }
-  const std::optional<std::string> text = to_files_text(utf8, what, &reason);
-  if (!text) return reason;
-  switch (enter_typed(rule, *text, record)) {
+  // Printable ASCII is the same text in code page 437: most cells need no conversion.
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && c >= 0x20 && c < 0x7F;
+  std::optional<std::string> converted;
+  if (!ascii) {
+    converted = to_files_text(utf8, what, &reason);
+    if (!converted) return reason;
+  }
+  const std::string_view text = ascii ? utf8 : std::string_view(*converted);
+  switch (enter_typed(rule, text, record)) {
     case Refusal::kNone:
       return std::nullopt;
     case Refusal::kTooLong: {
-      std::string value(*text);
+      std::string value(text);
       value.erase(value.find_last_not_of(' ') + 1);
       value.erase(0, value.find_first_not_of(' '));
       return std::string(what) + " is too long for the field (" + std::to_string(value.size()) +
@@ -162,6 +169,18 @@ std::optional<std::int32_t> day_of_iso(std::string_view text) {
   }
   if (parts[0] < kFirstYear || !is_valid_date(parts[0], parts[1], parts[2])) return std::nullopt;
   return day_number(parts[0], parts[1], parts[2]);
+}
+
+std::string_view utf8_text(const RecordBuffer& record, const FieldRef& field,
+                           std::string& scratch) {
+  const char* bytes = reinterpret_cast<const char*>(record.bytes().data()) + field.offset;
+  std::size_t length = field.width;
+  while (length > 0 && bytes[length - 1] == ' ') --length;
+  bool ascii = true;
+  for (std::size_t i = 0; i < length && ascii; ++i) ascii = bytes[i] >= 0x20 && bytes[i] < 0x7F;
+  if (ascii) return std::string_view(bytes, length);
+  scratch = cp437::to_utf8(std::string_view(bytes, length));
+  return scratch;
 }
 
 std::string cell_of(const Item& item, const RecordBuffer& record) {

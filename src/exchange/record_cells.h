@@ -19,6 +19,9 @@ namespace zt::exchange {
 
 // The item's value as text, UTF-8.
 std::string cell_of(const Item& item, const RecordBuffer& record);
+// A text field's value as UTF-8, blanks on the right left out: the record's own bytes when they
+// are printable ASCII (as most are), else converted into `scratch`.
+std::string_view utf8_text(const RecordBuffer& record, const FieldRef& field, std::string& scratch);
 
 // A day number as ISO 8601 (YYYY-MM-DD), "" for day 0; and back, nothing when the text is no
 // date of that form (blank text is day 0).

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/layouts.h"
+#include "exchange/ascii_case.h"
 #include "exchange/csv_records.h"
 #include "exchange/expense_rows.h"
 #include "exchange/phone_vcard.h"
@@ -22,7 +23,7 @@ enum class Kind { kText, kUtf16, kVcard, kCalendar, kTodo };
 bool starts_with_word(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    if (ascii_upper(text[i]) != word[i]) return false;
   return true;
 }
 
@@ -57,6 +58,7 @@ RecordReader::RecordReader(const ExchangedFile& file, const ImportOptions& optio
       cells_(file.items.size()),
       record_(layout_of(file.file)),
       item_reasons_(file.items.size()),
+      labels_for_refused_only_(options.summary),
       ignored_what_(std::move(ignored_what)) {
   for (const auto& [name, value] : options.fill_in)
     if (const std::size_t index = item_index(file, name); index < file.items.size())
@@ -101,8 +103,11 @@ void RecordReader::finish(Candidate& candidate, std::vector<std::string> reasons
                          : fill_item(rules_, file_.items[i], cells_[i].value_or(""), record_);
     if (reason) reasons.push_back(std::move(*reason));
   }
-  candidate.label = label_of(file_, cells_);
   candidate.reasons = std::move(reasons);
+  if (labels_for_refused_only_ && candidate.reasons.empty())
+    candidate.label.clear();
+  else
+    candidate.label = label_of(file_, cells_);
   if (candidate.reasons.empty()) candidate.image = record_.snapshot();
 }
 

@@ -54,8 +54,9 @@ class RecordReader {
                std::string ignored_what = {});
 
   // The shared end of every record: the cells (with the options' values where a cell is
-  // missing or blank) through the form's rules into the record, its label, the reasons the
-  // format found followed by those of the fields, and the record's image when none.
+  // missing or blank) through the form's rules into the record, its label (for a summary only
+  // when it is refused), the reasons the format found followed by those of the fields, and the
+  // record's image when none.
   void finish(Candidate& candidate, std::vector<std::string> reasons);
   // The cells of the next record, all empty.
   void clear_cells();
@@ -80,6 +81,7 @@ class RecordReader {
  private:
   std::vector<std::optional<std::string>> item_reasons_;
   std::vector<std::pair<std::size_t, std::string>> fill_in_;
+  bool labels_for_refused_only_ = false;  // a summary names no other record
   std::string ignored_what_;
   std::map<std::string, int> ignored_;
   std::vector<std::string> notes_;

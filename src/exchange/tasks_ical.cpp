@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "exchange/ascii_case.h"
 #include "exchange/record_cells.h"
 #include "services/time/day_number.h"
 
@@ -162,8 +163,7 @@ namespace {
 // "BEGIN" or "END" and the component's name in capitals, of a line that begins or ends one.
 bool component_line(std::string_view line, std::string* what, std::string* name) {
   std::string head;
-  for (std::size_t i = 0; i < line.size() && i < 6; ++i)
-    head += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+  for (std::size_t i = 0; i < line.size() && i < 6; ++i) head += ascii_upper(line[i]);
   std::size_t at = 0;
   if (head.rfind("BEGIN:", 0) == 0)
     at = 6, *what = "BEGIN";
@@ -172,8 +172,7 @@ bool component_line(std::string_view line, std::string* what, std::string* name)
   else
     return false;
   name->clear();
-  for (std::size_t i = at; i < line.size() && i < at + 64; ++i)
-    *name += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+  for (std::size_t i = at; i < line.size() && i < at + 64; ++i) *name += ascii_upper(line[i]);
   name->erase(name->find_last_not_of(" \t") + 1);
   return true;
 }
@@ -183,7 +182,7 @@ std::string property_name(std::string_view line) {
   std::string name;
   for (const char c : line) {
     if (c == ';' || c == ':' || name.size() >= 64) break;
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name += ascii_upper(c);
   }
   return name;
 }
@@ -258,6 +257,7 @@ class VtodoReader : public RecordReader {
       if (depth == 0) {
         if (!(marks && what == "BEGIN" && name == "VTODO")) continue;  // the calendar around
         *todo_line = first_line;
+        own_values_.clear();
         depth = 1;
         size = 0;
         oversize = false;
@@ -284,6 +284,7 @@ class VtodoReader : public RecordReader {
         oversize = true;
         reasons_.push_back("the to-do is larger than " + std::to_string(kLargestTodo) + " bytes");
       }
+      if (depth == 1 && !oversize && (own_value(line) || unread(line))) continue;
       if (!oversize || depth == 0) feed(line);
       if (depth == 0) return parsed();
     }
@@ -303,6 +304,33 @@ class VtodoReader : public RecordReader {
     }
     if (!todo) todo.reset(icalcomponent_new_vtodo());
     return todo;
+  }
+
+  // A property of this program's own without parameters, its value read by libical as the
+  // parser reads any X- value, kept for read_todo(): the parser's look-up of a property by
+  // name goes through every name it knows before it calls a name X-, for every line.
+  bool own_value(const std::string& line) {
+    for (std::size_t i = 0; i <= std::size(kOwnProperties); ++i) {
+      const std::string_view name =
+          i < std::size(kOwnProperties) ? kOwnProperties[i].name : kPriorityProperty;
+      if (line.size() <= name.size() || line[name.size()] != ':' ||
+          line.compare(0, name.size(), name) != 0)
+        continue;
+      icalvalue* value = icalvalue_new_from_string(ICAL_X_VALUE, line.c_str() + name.size() + 1);
+      if (!value) return false;
+      own_values_.emplace_back(i, text_of(icalvalue_get_x(value)));
+      icalvalue_free(value);
+      return true;
+    }
+    return false;
+  }
+
+  // A property the task list keeps nothing of, that no value of can make the parser refuse
+  // (a text, a status), so that handing it over would change nothing.
+  static bool unread(std::string_view line) {
+    for (const std::string_view name : {std::string_view("UID:"), std::string_view("STATUS:")})
+      if (line.size() > name.size() && line.compare(0, name.size(), name) == 0) return true;
+    return false;
   }
 
   // Whether a property is one the task list takes a value from.
@@ -363,12 +391,12 @@ class VtodoReader : public RecordReader {
           bool known = false;
           for (std::size_t i = 0; i < std::size(kOwnProperties); ++i)
             if (name == kOwnProperties[i].name) {
-              set(items.own[i], value);
+              own_values_.emplace_back(i, value);
               known = true;
             }
           if (name == kPriorityProperty) {
-            priority_character = value;
-            has_priority_character = known = true;
+            own_values_.emplace_back(std::size(kOwnProperties), value);
+            known = true;
           }
           if (name == "X-ZORVANTE-COMPLETED") {
             set(items.completed, value);
@@ -392,6 +420,13 @@ class VtodoReader : public RecordReader {
           ignore(text_of(icalproperty_get_property_name(p)));
       }
     }
+    for (auto& [own, value] : own_values_)
+      if (own < std::size(kOwnProperties)) {
+        set(items.own[own], std::move(value));
+      } else {
+        priority_character = std::move(value);
+        has_priority_character = true;
+      }
     if (has_notes) set(items.notes, std::move(notes));
     // PRIORITY 0 is RFC 5545's "undefined": a to-do without one, as one with none at all.
     if (has_priority_character)
@@ -407,6 +442,9 @@ class VtodoReader : public RecordReader {
   int line_number_ = 0;
   icalparser* parser_ = nullptr;
   Component finished_;
+  // The values of this program's own properties in the to-do, by their place in
+  // kOwnProperties (its end for the priority character), in the order they come.
+  std::vector<std::pair<std::size_t, std::string>> own_values_;
   std::vector<std::string> texts_;
   std::vector<std::string> reasons_;
   bool read_any_ = false;

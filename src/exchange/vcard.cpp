@@ -4,51 +4,40 @@
 #include <algorithm>
 #include <cctype>
 
+#include "exchange/ascii_case.h"
+
 namespace zt::vcard {
 namespace {
 
+using exchange::same_letters;
 std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool same_word(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
+  return exchange::ascii_upper(text);
 }
 
 // RFC 6868: ^n a line break, ^' a quote, ^^ a caret.
-std::string uncaret(std::string_view value) {
-  std::string out;
+void uncaret_into(std::string& out, std::string_view value) {
+  out.clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '^' && i + 1 < value.size()) {
-      const char next = value[i + 1];
-      if (next == 'n' || next == 'N') {
-        out += '\n';
-        ++i;
-        continue;
-      }
-      if (next == '\'') {
-        out += '"';
-        ++i;
-        continue;
-      }
-      if (next == '^') {
-        out += '^';
-        ++i;
-        continue;
-      }
+    const char next = value[i] == '^' && i + 1 < value.size() ? value[i + 1] : '\0';
+    if (next == 'n' || next == 'N' || next == '\'' || next == '^') {
+      out += next == '\'' ? '"' : next == '^' ? '^' : '\n';
+      ++i;
+    } else {
+      out += value[i];
     }
-    out += value[i];
   }
-  return out;
 }
 
-// One unfolded line into a property; false when it has no name or no colon.
+void upper_into(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) c = exchange::ascii_upper(c);
+}
+
+// One unfolded line into a property, reusing the storage it has; false when the line has no
+// name or no colon.
 bool parse_line(std::string_view line, Property& property) {
+  property.group.clear();
+  property.cut = false;
   std::size_t i = 0;
   auto take_name = [&] {
     const std::size_t start = i;
@@ -63,28 +52,37 @@ bool parse_line(std::string_view line, Property& property) {
     name = take_name();
   }
   if (name.empty()) return false;
-  property.name = upper(name);
-  while (i < line.size() && line[i] == ';') {
+  upper_into(property.name, name);
+  std::size_t parameters = 0;
+  bool parsed = true;
+  while (parsed && i < line.size() && line[i] == ';') {
     ++i;
-    Parameter parameter;
+    if (parameters == property.parameters.size()) property.parameters.emplace_back();
+    Parameter& parameter = property.parameters[parameters++];
+    std::size_t values = 0;
+    auto next_value = [&]() -> std::string& {
+      if (values == parameter.values.size()) parameter.values.emplace_back();
+      return parameter.values[values++];
+    };
     const std::size_t start = i;
     while (i < line.size() && line[i] != '=' && line[i] != ';' && line[i] != ':') ++i;
     if (i < line.size() && line[i] == '=') {
-      parameter.name = upper(line.substr(start, i - start));
+      upper_into(parameter.name, line.substr(start, i - start));
       ++i;
       for (;;) {
-        std::string value;
         if (i < line.size() && line[i] == '"') {
           const std::size_t close = line.find('"', i + 1);
-          if (close == std::string_view::npos) return false;
-          value = uncaret(line.substr(i + 1, close - i - 1));
+          if (close == std::string_view::npos) {
+            parsed = false;
+            break;
+          }
+          uncaret_into(next_value(), line.substr(i + 1, close - i - 1));
           i = close + 1;
         } else {
           const std::size_t begin = i;
           while (i < line.size() && line[i] != ',' && line[i] != ';' && line[i] != ':') ++i;
-          value = uncaret(line.substr(begin, i - begin));
+          uncaret_into(next_value(), line.substr(begin, i - begin));
         }
-        parameter.values.push_back(std::move(value));
         if (i < line.size() && line[i] == ',') {
           ++i;
           continue;
@@ -92,12 +90,14 @@ bool parse_line(std::string_view line, Property& property) {
         break;
       }
     } else {
-      parameter.values.push_back(std::string(line.substr(start, i - start)));
+      parameter.name.clear();
+      next_value().assign(line.substr(start, i - start));
     }
-    property.parameters.push_back(std::move(parameter));
+    parameter.values.resize(values);
   }
-  if (i >= line.size() || line[i] != ':') return false;
-  property.value = line.substr(i + 1);
+  property.parameters.resize(parameters);
+  if (!parsed || i >= line.size() || line[i] != ':') return false;
+  property.value.assign(line.substr(i + 1));
   return true;
 }
 
@@ -116,19 +116,19 @@ std::vector<std::string_view> list_of(std::string_view value) {
 
 const Parameter* Property::parameter(std::string_view wanted) const {
   for (const Parameter& p : parameters)
-    if (same_word(p.name, wanted)) return &p;
+    if (same_letters(p.name, wanted)) return &p;
   return nullptr;
 }
 
 bool Property::has_value(std::string_view wanted_parameter, std::string_view wanted) const {
   for (const Parameter& p : parameters) {
     // A bare value stands for a TYPE, as vCard 2.1 writes it and many 3.0 writers still do.
-    const bool is_it = same_word(p.name, wanted_parameter) ||
-                       (p.name.empty() && same_word(wanted_parameter, "TYPE"));
+    const bool is_it = same_letters(p.name, wanted_parameter) ||
+                       (p.name.empty() && same_letters(wanted_parameter, "TYPE"));
     if (!is_it) continue;
     for (const std::string& value : p.values)
       for (std::string_view one : list_of(value))
-        if (same_word(one, wanted)) return true;
+        if (same_letters(one, wanted)) return true;
   }
   return false;
 }
@@ -186,8 +186,13 @@ bool CardReader::logical_line(std::string& line, int* first_line, bool* cut) {
 
 bool CardReader::next(Card& card) {
   card.line = 0;
-  card.properties.clear();
   card.fault.clear();
+  // The card's properties reuse the storage of the last card's.
+  std::size_t count = 0;
+  const auto done = [&](bool given) {
+    card.properties.resize(count);
+    return given;
+  };
   bool open = false;
   if (pending_begin_ > 0) {
     open = true;
@@ -195,16 +200,17 @@ bool CardReader::next(Card& card) {
     pending_begin_ = 0;
   }
   std::size_t kept = 0;
-  std::string line;
+  std::string& line = line_;
   int first_line = 0;
   bool cut = false;
   while (logical_line(line, &first_line, &cut)) {
     if (line.empty()) continue;
-    Property property;
+    if (count == card.properties.size()) card.properties.emplace_back();
+    Property& property = card.properties[count];
     property.line = first_line;
     const bool parsed = parse_line(line, property);
-    const bool begin = parsed && property.name == "BEGIN" && same_word(property.value, "VCARD");
-    const bool end = parsed && property.name == "END" && same_word(property.value, "VCARD");
+    const bool begin = parsed && property.name == "BEGIN" && same_letters(property.value, "VCARD");
+    const bool end = parsed && property.name == "END" && same_letters(property.value, "VCARD");
     if (begin) {
       if (!open) {
         open = true;
@@ -213,14 +219,14 @@ bool CardReader::next(Card& card) {
       }
       if (card.fault.empty()) card.fault = "no END:VCARD before the next card";
       pending_begin_ = first_line;
-      return true;
+      return done(true);
     }
     if (!open) {
       card.line = first_line;
       card.fault = "a line outside any card";
-      return true;
+      return done(true);
     }
-    if (end) return true;
+    if (end) return done(true);
     if (!parsed) {
       if (card.fault.empty()) card.fault = "line " + std::to_string(first_line) + " is no property";
       continue;
@@ -232,11 +238,11 @@ bool CardReader::next(Card& card) {
       continue;
     }
     property.cut = cut;
-    card.properties.push_back(std::move(property));
+    ++count;
   }
-  if (!open) return false;
+  if (!open) return done(false);
   if (card.fault.empty()) card.fault = "no END:VCARD at the end of the file";
-  return true;
+  return done(true);
 }
 
 std::vector<Card> read_cards(std::string_view text) {
@@ -258,13 +264,14 @@ int hex_digit(char c) {
 
 }  // namespace
 
-std::optional<std::string> decoded(const Property& property, std::string_view value,
+std::optional<std::string> decoded(const Property& property, std::string value,
                                    std::string* reason) {
   std::string bytes;
   bool qp = false;
   for (const Parameter& p : property.parameters)
     for (const std::string& v : p.values)
-      if ((p.name.empty() || p.name == "ENCODING") && same_word(v, "QUOTED-PRINTABLE")) qp = true;
+      if ((p.name.empty() || p.name == "ENCODING") && same_letters(v, "QUOTED-PRINTABLE"))
+        qp = true;
   if (qp) {
     bytes.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -278,7 +285,7 @@ std::optional<std::string> decoded(const Property& property, std::string_view va
       }
     }
   } else {
-    bytes = value;
+    bytes = std::move(value);
   }
   const Parameter* charset = property.parameter("CHARSET");
   const std::string set = charset && !charset->values.empty() ? upper(charset->values[0]) : "";
@@ -349,47 +356,84 @@ std::string escape(std::string_view text) {
   return out;
 }
 
+FoldedLine::FoldedLine(std::string& out, std::string_view name) : out_(out) {
+  put(name);
+}
+
+void FoldedLine::put(std::string_view bytes) {
+  constexpr std::size_t kLongest = 75;
+  while (length_ + bytes.size() > kLongest) {
+    std::size_t cut = kLongest - length_;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    out_.append(bytes.substr(0, cut));
+    out_ += "\r\n ";
+    length_ = 1;
+    bytes.remove_prefix(cut);
+  }
+  out_.append(bytes);
+  length_ += bytes.size();
+}
+
+void FoldedLine::parameter(std::string_view name, std::string_view value) {
+  put(";");
+  put(name);
+  put("=");
+  bool quote = false;
+  for (const char c : value) quote = quote || c == ',' || c == ';' || c == ':';
+  if (quote) put("\"");
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    const char c = i < value.size() ? value[i] : '\0';
+    const std::string_view caret = c == '^'    ? "^^"
+                                   : c == '"'  ? "^'"
+                                   : c == '\n' ? "^n"
+                                   : c == '\r' ? ""
+                                               : "-";
+    if (i < value.size() && caret == "-") continue;
+    put(value.substr(start, i - start));
+    if (i < value.size()) put(caret);
+    start = i + 1;
+  }
+  if (quote) put("\"");
+}
+
+void FoldedLine::begin_value() {
+  if (in_value_) return;
+  in_value_ = true;
+  put(":");
+}
+
+void FoldedLine::raw(std::string_view text) {
+  begin_value();
+  put(text);
+}
+
+void FoldedLine::escaped(std::string_view text) {
+  begin_value();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ',' && c != ';' && c != '\n' && c != '\r') continue;
+    put(text.substr(start, i - start));
+    put(c == '\\' ? "\\\\" : c == ',' ? "\\," : c == ';' ? "\\;" : c == '\n' ? "\\n" : "");
+    start = i + 1;
+  }
+  put(text.substr(start));
+}
+
+void FoldedLine::end() {
+  begin_value();
+  out_ += "\r\n";
+  length_ = 0;
+}
+
 void append_line(std::string& out, std::string_view name,
                  const std::vector<std::pair<std::string, std::string>>& parameters,
                  std::string_view value) {
-  std::string line(name);
-  for (const auto& [parameter, text] : parameters) {
-    line += ';';
-    line += parameter;
-    line += '=';
-    std::string careted;
-    bool quote = false;
-    for (const char c : text) {
-      if (c == '^') {
-        careted += "^^";
-      } else if (c == '"') {
-        careted += "^'";
-      } else if (c == '\n') {
-        careted += "^n";
-      } else if (c != '\r') {
-        quote = quote || c == ',' || c == ';' || c == ':';
-        careted += c;
-      }
-    }
-    if (quote) line += '"';
-    line += careted;
-    if (quote) line += '"';
-  }
-  line += ':';
-  line += value;
-  // Lines of at most 75 octets; a continuation begins with a blank, which counts.
-  std::size_t start = 0;
-  std::size_t room = 75;
-  while (line.size() - start > room) {
-    std::size_t cut = start + room;
-    while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    out.append(line, start, cut - start);
-    out += "\r\n ";
-    start = cut;
-    room = 74;
-  }
-  out.append(line, start, std::string::npos);
-  out += "\r\n";
+  FoldedLine line(out, name);
+  for (const auto& [parameter, text] : parameters) line.parameter(parameter, text);
+  line.raw(value);
+  line.end();
 }
 
 }  // namespace zt::vcard

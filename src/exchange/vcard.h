@@ -59,7 +59,7 @@ class CardReader {
   bool logical_line(std::string& line, int* first_line, bool* cut);
 
   zt::exchange::InputText& input_;
-  std::string physical_;
+  std::string line_, physical_;
   int line_number_ = 0;
   // A BEGIN:VCARD met inside a card that had no END: the next card begins at that line.
   int pending_begin_ = 0;
@@ -71,7 +71,7 @@ std::vector<Card> read_cards(std::string_view text);
 // The text of a value as UTF-8: quoted-printable decoded (ENCODING=QUOTED-PRINTABLE, or the bare
 // QUOTED-PRINTABLE of 2.1) and made UTF-8 from its CHARSET; the reason when its character set is
 // none that is read (UTF-8, US-ASCII, ISO-8859-1).
-std::optional<std::string> decoded(const Property& property, std::string_view value,
+std::optional<std::string> decoded(const Property& property, std::string value,
                                    std::string* reason);
 
 // A text value with its escapes undone: \n and \N a line break, \, \; \\ the character.
@@ -81,6 +81,30 @@ std::vector<std::string> components(std::string_view value);
 
 // A text value escaped for writing: backslash, comma, semicolon and line breaks.
 std::string escape(std::string_view text);
+
+// One content line written into `out` as it is made, folded at 75 octets (a continuation
+// begins with a blank, which counts) and never inside a UTF-8 character; each piece handed
+// over must be whole characters.
+class FoldedLine {
+ public:
+  FoldedLine(std::string& out, std::string_view name);
+  // ";NAME=VALUE": quoted when the value holds , ; or :, with RFC 6868 carets for quotes, line
+  // breaks and carets.
+  void parameter(std::string_view name, std::string_view value);
+  // Text of the value as it is given (already escaped), or escaped as a text value.
+  void raw(std::string_view text);
+  void escaped(std::string_view text);
+  // The line's end.
+  void end();
+
+ private:
+  void begin_value();
+  void put(std::string_view bytes);
+
+  std::string& out_;
+  std::size_t length_ = 0;  // octets on the current physical line
+  bool in_value_ = false;
+};
 
 // Appends one content line, folded: `name`, then each parameter as NAME=VALUE (quoted when the
 // value holds , ; or :, with RFC 6868 carets for quotes, line breaks and carets), then the

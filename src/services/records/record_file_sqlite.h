@@ -753,12 +753,20 @@ struct RecordFile::Impl {
     return text;
   }
 
+  // The texts and keys of the row last bound that are not the record's own bytes; the
+  // statement reads them, and the record's bytes, in place (SQLITE_STATIC) when it is stepped,
+  // which every caller does before the record or the next binding changes them.
+  std::vector<std::string> bound_texts, bound_keys;
+
   // Binds recno as ?1, the fields from ?2 on, then the keys.
-  static void bind_row(sqlite3_stmt* stmt, const RecordBuffer& buffer, std::int32_t record_number) {
+  void bind_row(sqlite3_stmt* stmt, const RecordBuffer& buffer, std::int32_t record_number) {
     const FileLayout& layout = buffer.layout();
+    bound_texts.resize(layout.fields.size());
+    bound_keys.resize(layout.keys.size());
     sqlite3_bind_int64(stmt, 1, record_number);
     int index = 2;
-    for (const FieldRef& field : layout.fields) {
+    for (std::size_t i = 0; i < layout.fields.size(); ++i, ++index) {
+      const FieldRef& field = layout.fields[i];
       switch (field.type) {
         case FieldType::kDecimal:
           if (field.decimals == 0)
@@ -769,18 +777,36 @@ struct RecordFile::Impl {
         case FieldType::kLong:
           sqlite3_bind_int64(stmt, index, buffer.long_value(field));
           break;
-        default: {
-          const std::string text = cp437::to_utf8(rtrim(buffer.text(field)));
-          sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT);
+        case FieldType::kText:
+        case FieldType::kDateText: {
+          // Printable ASCII is its own UTF-8: the record's bytes, blanks on the right left out.
+          const unsigned char* text = buffer.bytes().data() + field.offset;
+          std::size_t length = field.width;
+          while (length > 0 && text[length - 1] == ' ') --length;
+          bool printable = true;
+          for (std::size_t c = 0; c < length && printable; ++c)
+            printable = text[c] >= 0x20 && text[c] < 0x7F;
+          if (printable) {
+            sqlite3_bind_text(stmt, index, reinterpret_cast<const char*>(text),
+                              static_cast<int>(length), SQLITE_STATIC);
+            break;
+          }
+          bound_texts[i] =
+              cp437::to_utf8(std::string_view(reinterpret_cast<const char*>(text), length));
+          sqlite3_bind_text(stmt, index, bound_texts[i].data(),
+                            static_cast<int>(bound_texts[i].size()), SQLITE_STATIC);
+          break;
         }
+        default:
+          bound_texts[i] = cp437::to_utf8(rtrim(buffer.text(field)));
+          sqlite3_bind_text(stmt, index, bound_texts[i].data(),
+                            static_cast<int>(bound_texts[i].size()), SQLITE_STATIC);
       }
-      ++index;
     }
-    for (const KeyRef& key : layout.keys) {
-      const std::string value = stored_key(key, buffer, record_number);
-      sqlite3_bind_blob(stmt, index++, value.data(), static_cast<int>(value.size()),
-                        SQLITE_TRANSIENT);
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      store_key(bound_keys[k], layout.keys[k], buffer, record_number);
+      sqlite3_bind_blob(stmt, index++, bound_keys[k].data(), static_cast<int>(bound_keys[k].size()),
+                        SQLITE_STATIC);
     }
   }
 

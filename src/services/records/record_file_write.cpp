@@ -183,7 +183,7 @@ Outcome take_in(RecordFile::Impl& impl, FileId id, FileId source, const Link& li
   return in_transaction(impl, id, [&] {
     int rc = sqlite3_exec(impl.db(), linked_table_sql().c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && impl.update) {
-      RecordFile::Impl::bind_row(impl.update, scratch, link.record_number);
+      impl.bind_row(impl.update, scratch, link.record_number);
       rc = run(impl.update);
       if (rc == SQLITE_OK && sqlite3_changes(impl.db()) > 0)
         rc = write_memo(impl, scratch, link.record_number);
@@ -275,13 +275,13 @@ int RecordFile::write(Change change, RecordFile* other) {
     int rc = SQLITE_OK;
     switch (change) {
       case Change::kAdd:
-        Impl::bind_row(impl.insert, buffer(), record_number);
+        impl.bind_row(impl.insert, buffer(), record_number);
         rc = run(impl.insert);
         if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
         break;
       case Change::kPut:
         if (impl.update) {
-          Impl::bind_row(impl.update, buffer(), record_number);
+          impl.bind_row(impl.update, buffer(), record_number);
           rc = run(impl.update);
           if (rc == SQLITE_OK && sqlite3_changes(impl.db()) == 0) missing = true;
         }
@@ -397,7 +397,7 @@ int RecordFile::add_all(const std::function<Supply(RecordBuffer&)>& supply) {
           rc = impl.connection.exec("DROP INDEX main." + sql_name(index_name(key)));
     Supply next = Supply::kEnd;
     while (rc == SQLITE_OK && (next = supply(buffer())) == Supply::kRecord) {
-      Impl::bind_row(impl.insert, buffer(), record_number);
+      impl.bind_row(impl.insert, buffer(), record_number);
       rc = run(impl.insert);
       if (rc == SQLITE_OK) rc = write_memo(impl, buffer(), record_number);
       ++record_number;
