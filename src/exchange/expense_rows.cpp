@@ -3,13 +3,15 @@
 
 #include <array>
 #include <cctype>
-#include <map>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "data/layouts.h"
 #include "exchange/csv.h"
 #include "exchange/record_cells.h"
+#include "services/records/record_file.h"
+#include "services/records/scratch_store.h"
 
 namespace zt::exchange {
 namespace {
@@ -41,12 +43,137 @@ Item item_for(std::string_view name, const FieldRef& field) {
 // A sheet being gathered from rows, and the record it fills so far.
 struct Sheet {
   std::vector<std::string> key;  // the week's own cells
-  RecordBuffer::Image image;
+  std::string image;             // the record's bytes; empty until its first row
   int first_line = 0, last_line = 0;
   std::array<std::optional<std::string>, EXP::kDays> dates, weekdays;
   std::array<std::optional<std::string>, 4> labels;
   std::vector<std::string> reasons;
+  std::uint32_t more_reasons = 0;  // past the most a sheet keeps
 };
+
+// A week (its own cells the same): how many sheets it has, and how many rows of each of its
+// amounts have come so far. Which sheets they are is kept in the store, its n-th sheet under
+// the week's cells and n.
+struct Week {
+  std::uint32_t sheets = 0;
+  std::array<std::array<std::uint32_t, EXP::kRows>, EXP::kDays> amounts_seen{};
+};
+
+// Sheets and weeks as bytes for the scratch store, and back.
+class Bytes {
+ public:
+  void number(std::uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) text_ += static_cast<char>((n >> shift) & 0xFF);
+  }
+  void text(std::string_view t) {
+    number(static_cast<std::uint32_t>(t.size()));
+    text_ += t;
+  }
+  void maybe(const std::optional<std::string>& t) {
+    number(t ? 1 : 0);
+    if (t) text(*t);
+  }
+  std::string& done() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class Reading {
+ public:
+  explicit Reading(std::string_view bytes) : bytes_(bytes) {}
+  std::uint32_t number() {
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4 && at_ < bytes_.size(); ++i)
+      n = n << 8 | static_cast<unsigned char>(bytes_[at_++]);
+    return n;
+  }
+  std::string text() {
+    const std::size_t size = number();
+    const std::string_view t = bytes_.substr(at_, size);
+    at_ += t.size();
+    return std::string(t);
+  }
+  std::optional<std::string> maybe() {
+    if (number() == 0) return std::nullopt;
+    return text();
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+std::string sheet_bytes(const Sheet& sheet) {
+  Bytes out;
+  out.number(static_cast<std::uint32_t>(sheet.key.size()));
+  for (const std::string& cell : sheet.key) out.text(cell);
+  out.text(sheet.image);
+  out.number(static_cast<std::uint32_t>(sheet.first_line));
+  out.number(static_cast<std::uint32_t>(sheet.last_line));
+  for (const auto* kept : {&sheet.dates, &sheet.weekdays})
+    for (const std::optional<std::string>& value : *kept) out.maybe(value);
+  for (const std::optional<std::string>& value : sheet.labels) out.maybe(value);
+  out.number(static_cast<std::uint32_t>(sheet.reasons.size()));
+  for (const std::string& reason : sheet.reasons) out.text(reason);
+  out.number(sheet.more_reasons);
+  return std::move(out.done());
+}
+
+Sheet sheet_of(std::string_view bytes) {
+  Reading in(bytes);
+  Sheet sheet;
+  sheet.key.resize(in.number());
+  for (std::string& cell : sheet.key) cell = in.text();
+  sheet.image = in.text();
+  sheet.first_line = static_cast<int>(in.number());
+  sheet.last_line = static_cast<int>(in.number());
+  for (auto* kept : {&sheet.dates, &sheet.weekdays})
+    for (std::optional<std::string>& value : *kept) value = in.maybe();
+  for (std::optional<std::string>& value : sheet.labels) value = in.maybe();
+  sheet.reasons.resize(in.number());
+  for (std::string& reason : sheet.reasons) reason = in.text();
+  sheet.more_reasons = in.number();
+  return sheet;
+}
+
+std::string week_bytes(const Week& week) {
+  Bytes out;
+  out.number(week.sheets);
+  for (const auto& day : week.amounts_seen)
+    for (const std::uint32_t seen : day) out.number(seen);
+  return std::move(out.done());
+}
+
+Week week_of(std::string_view bytes) {
+  Reading in(bytes);
+  Week week;
+  week.sheets = in.number();
+  for (auto& day : week.amounts_seen)
+    for (std::uint32_t& seen : day) seen = in.number();
+  return week;
+}
+
+// The store's keys: "s" and a sheet's number, "w" and a week's own cells, "n", a week's own
+// cells and n for its n-th sheet.
+std::string sheet_key(std::uint32_t sheet) {
+  Bytes key;
+  key.done() = "s";
+  key.number(sheet);
+  return std::move(key.done());
+}
+std::string week_key(const std::vector<std::string>& cells, char kind = 'w') {
+  Bytes key;
+  key.done() = std::string(1, kind);
+  for (const std::string& cell : cells) key.text(cell);
+  return std::move(key.done());
+}
+std::string nth_sheet_key(const std::vector<std::string>& cells, std::uint32_t nth) {
+  Bytes key;
+  key.done() = week_key(cells, 'n');
+  key.number(nth);
+  return std::move(key.done());
+}
 
 }  // namespace
 
@@ -81,7 +208,10 @@ namespace {
 
 // The rows of one week make one sheet wherever they stand in the file (a spreadsheet may have
 // sorted them); a week kept twice has each of its amounts twice, the second for the second
-// sheet. So the sheets are known only once every row is read: next() reads them all first.
+// sheet. So the sheets are known only once every row is read: next() reads them all first,
+// into a scratch store on disk, since a file may hold more sheets than memory does. The sheet
+// and the week the rows are at are held in memory; rows in the order an export writes them
+// come a sheet at a time.
 class ExpenseReader : public RecordReader {
  public:
   ExpenseReader(InputText& input, const ImportOptions& options)
@@ -124,18 +254,23 @@ class ExpenseReader : public RecordReader {
     if (!fault().empty()) return false;
     if (!all_read_) {
       all_read_ = true;
+      if (const int code = store_.open(); code != record_error::kNone)
+        return fail(scratch_fault(code));
       if (!read_rows()) return false;
     }
-    if (given_ == sheets_.size()) return false;
-    finish_sheet(sheets_[given_++], candidate);
+    if (given_ == sheets_) return false;
+    std::string bytes;
+    if (const int code = store_.get(sheet_key(given_++), &bytes); code != record_error::kNone)
+      return fail(scratch_fault(code));
+    finish_sheet(sheet_of(bytes), candidate);
     return true;
   }
 
  private:
-  struct Week {
-    std::vector<std::size_t> sheets;  // in the order their first rows come
-    std::array<std::array<std::size_t, EXP::kRows>, EXP::kDays> amounts_seen{};
-  };
+  static std::string scratch_fault(int code) {
+    return "the sheets cannot be kept aside while they are read: " +
+           std::string(record_error_text(code));
+  }
 
   std::string_view cell(const csv::Row& row, std::size_t column) const {
     const int at = where_[column];
@@ -143,9 +278,74 @@ class ExpenseReader : public RecordReader {
                                                                : std::string_view();
   }
 
+  // The week of `key` in memory, the one held before put back first.
+  bool hold_week(const std::vector<std::string>& key) {
+    if (week_held_ && week_.first == key) return true;
+    if (!put_back_week()) return false;
+    std::string bytes;
+    const int code = store_.get(week_key(key), &bytes);
+    if (code != record_error::kNone && code != record_error::kRecordNotFound)
+      return fail(scratch_fault(code));
+    week_ = {key, code == record_error::kNone ? week_of(bytes) : Week()};
+    week_held_ = true;
+    return true;
+  }
+  bool put_back_week() {
+    if (!week_held_) return true;
+    week_held_ = false;
+    const int code = store_.put(week_key(week_.first), week_bytes(week_.second));
+    return code == record_error::kNone || fail(scratch_fault(code));
+  }
+
+  // The week's n-th sheet in memory (and in the reader's record), the one held before put back
+  // first; a new one when the week has no n-th yet.
+  bool hold_sheet(const std::vector<std::string>& key, std::uint32_t nth, int line) {
+    if (sheet_held_ && sheet_nth_ == nth && sheet_.key == key) return true;
+    if (!put_back_sheet()) return false;
+    Week& week = week_.second;
+    if (nth == week.sheets) {
+      sheet_ = Sheet();
+      sheet_.key = key;
+      sheet_.first_line = line;
+      sheet_index_ = sheets_++;
+      ++week.sheets;
+      Bytes number;
+      number.number(sheet_index_);
+      if (const int code = store_.put(nth_sheet_key(key, nth), number.done());
+          code != record_error::kNone)
+        return fail(scratch_fault(code));
+    } else {
+      std::string bytes;
+      int code = store_.get(nth_sheet_key(key, nth), &bytes);
+      sheet_index_ = Reading(bytes).number();
+      if (code == record_error::kNone) code = store_.get(sheet_key(sheet_index_), &bytes);
+      if (code != record_error::kNone) return fail(scratch_fault(code));
+      sheet_ = sheet_of(bytes);
+    }
+    sheet_nth_ = nth;
+    sheet_held_ = true;
+    if (sheet_.image.empty()) {
+      record_.clear();
+      for (std::size_t i = 0; i < own_; ++i)
+        if (std::optional<std::string> reason =
+                fill_item(rules_, kExpenseSheets.items[i], sheet_.key[i], record_))
+          sheet_.reasons.push_back(std::move(*reason));
+    } else {
+      std::memcpy(record_.bytes().data(), sheet_.image.data(), record_.bytes().size());
+    }
+    return true;
+  }
+  bool put_back_sheet() {
+    if (!sheet_held_) return true;
+    sheet_held_ = false;
+    const auto bytes = record_.bytes();
+    sheet_.image.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const int code = store_.put(sheet_key(sheet_index_), sheet_bytes(sheet_));
+    return code == record_error::kNone || fail(scratch_fault(code));
+  }
+
   bool read_rows() {
     csv::Row row;
-    std::size_t in_work = static_cast<std::size_t>(-1);
     while (rows_.next(row)) {
       bool blank = !row.more;
       for (const std::string& field : row.fields) blank = blank && field.empty();
@@ -162,41 +362,27 @@ class ExpenseReader : public RecordReader {
 
       // The n-th row of an amount of this week goes to the week's n-th sheet; a row that names
       // no amount to its first.
-      Week& of_week = weeks_[key];
-      const std::size_t nth = day >= 0 && expense >= 0 ? of_week.amounts_seen[day][expense]++ : 0;
-      // The reader's record holds the sheet in work; another sheet's record is put aside first.
-      if (nth == of_week.sheets.size()) {
-        of_week.sheets.push_back(sheets_.size());
-        Sheet& added = sheets_.emplace_back();
-        added.key = key;
-        added.first_line = row.line;
-      }
-      const std::size_t index = of_week.sheets[nth];
-      Sheet* sheet = &sheets_[index];
-      if (index != in_work) {
-        if (in_work < sheets_.size()) sheets_[in_work].image = record_.snapshot();
-        in_work = index;
-        if (sheet->image.bytes.empty()) {
-          record_.clear();
-          for (std::size_t i = 0; i < own_; ++i)
-            if (std::optional<std::string> reason =
-                    fill_item(rules_, kExpenseSheets.items[i], key[i], record_))
-              sheet->reasons.push_back(std::move(*reason));
-        } else {
-          record_.restore(sheet->image);
-        }
-      }
-      sheet->last_line = row.line;
-      read_row(row, *sheet, day, expense);
+      if (!hold_week(key)) return false;
+      Week& week = week_.second;
+      const std::uint32_t nth = day >= 0 && expense >= 0 ? week.amounts_seen[day][expense]++ : 0;
+      if (!hold_sheet(key, nth, row.line)) return false;
+      sheet_.last_line = row.line;
+      read_row(row, sheet_, day, expense);
     }
-    if (in_work < sheets_.size()) sheets_[in_work].image = record_.snapshot();
     if (const std::string stopped = csv::stop_fault(rows_); !stopped.empty()) return fail(stopped);
-    return true;
+    return put_back_sheet() && put_back_week();
   }
 
   void read_row(const csv::Row& row, Sheet& sheet, int day, int expense) {
     const std::string line = "line " + std::to_string(row.line) + ": ";
-    auto refuse = [&](std::string reason) { sheet.reasons.push_back(line + reason); };
+    // A sheet keeps its first reasons and counts the rest, however many rows a file gives it.
+    constexpr std::size_t kMostReasons = 100;
+    auto refuse = [&](std::string reason) {
+      if (sheet.reasons.size() < kMostReasons)
+        sheet.reasons.push_back(line + reason);
+      else
+        ++sheet.more_reasons;
+    };
     if (!row.fault.empty()) refuse("the row has " + row.fault);
     const std::string_view day_text = cell(row, own_ + kDay);
     if (day < 0) {
@@ -238,7 +424,7 @@ class ExpenseReader : public RecordReader {
       refuse(std::move(*reason));
   }
 
-  void finish_sheet(Sheet& sheet, Candidate& candidate) {
+  void finish_sheet(Sheet sheet, Candidate& candidate) {
     candidate.where =
         sheet.first_line == sheet.last_line
             ? "line " + std::to_string(sheet.first_line)
@@ -246,6 +432,8 @@ class ExpenseReader : public RecordReader {
     candidate.label =
         exchange::quoted(sheet.key[0] + (sheet.key[1].empty() ? "" : " " + sheet.key[1]));
     candidate.reasons = std::move(sheet.reasons);
+    if (sheet.more_reasons > 0)
+      candidate.reasons.push_back("and " + std::to_string(sheet.more_reasons) + " more");
     // A sheet of one row needs no line before each reason: the report names it already.
     if (sheet.first_line == sheet.last_line) {
       const std::string prefix = "line " + std::to_string(sheet.first_line) + ": ";
@@ -253,23 +441,27 @@ class ExpenseReader : public RecordReader {
         if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
     }
     if (candidate.reasons.empty()) {
-      record_.restore(sheet.image);
+      std::memcpy(record_.bytes().data(), sheet.image.data(), record_.bytes().size());
       std::int64_t total = 0;
       for (const auto& row : EXP::kAmounts)
         for (const FieldRef& amount : row) total += record_.scaled(amount);
       record_.set_scaled(EXP::TOTAL, total);
       candidate.image = record_.snapshot();
     }
-    sheet = Sheet();  // given out: its memory goes
   }
 
   const std::size_t own_ = kExpenseSheets.items.size();
   csv::RowReader rows_;
   std::vector<int> where_;
-  std::vector<Sheet> sheets_;
-  std::map<std::vector<std::string>, Week> weeks_;
+  ScratchStore store_;
+  std::uint32_t sheets_ = 0;  // made so far
+  std::pair<std::vector<std::string>, Week> week_;
+  bool week_held_ = false;
+  Sheet sheet_;
+  std::uint32_t sheet_index_ = 0, sheet_nth_ = 0;
+  bool sheet_held_ = false;
   bool all_read_ = false;
-  std::size_t given_ = 0;
+  std::uint32_t given_ = 0;
 };
 
 }  // namespace

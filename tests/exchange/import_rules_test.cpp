@@ -251,6 +251,23 @@ TEST(ImportRules, AnInputThatFailsHalfWayAddsNothing) {
     }
 }
 
+// A sheet that a file gives endless bad rows keeps its first hundred reasons and counts the
+// rest, so that no file makes one sheet hold more than that.
+TEST(ImportRules, ASheetsReasonsPastAHundredAreCounted) {
+  std::string csv = "Week of,Day,Expense,Amount\n";
+  for (int i = 0; i < 105; ++i) csv += "2024-01-01,1,Lunch,x\n";
+  TempDirectory directory;
+  const Imported result = imported(kExpenseSheets, csv, directory.path());
+  EXPECT_EQ(result.outcome.refused, 105) << "each row of the same amount is a sheet of its own";
+  std::string one_sheet = "Week of,Day,Expense,Amount\n";
+  for (int i = 0; i < 105; ++i) one_sheet += "2024-01-01,9,Lunch,1\n";
+  const Imported counted = imported(kExpenseSheets, one_sheet, directory.path());
+  EXPECT_EQ(counted.outcome.refused, 1);
+  EXPECT_NE(counted.report.find("line 101: Day must be 1 to 6: \"9\"; and 5 more\n"),
+            std::string::npos)
+      << counted.report.substr(counted.report.size() - 200);
+}
+
 // A summary names the refused records and the counts, never the records added or skipped.
 TEST(ImportRules, ASummaryNamesOnlyTheRefused) {
   TempDirectory directory;

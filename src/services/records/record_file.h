@@ -1,7 +1,8 @@
 // The records room (services/records/): the record-file service on SQLite, with opening, the
 // check of a file and its repairs (keys rebuilt, a damaged memo or damaged records made afresh),
 // the error codes and their texts, the key encodings, the page look-up for tests that damage
-// files, and the fault-injecting SQLite layer. record_file_sqlite.h is its inside,
+// files, the fault-injecting SQLite layer, and a scratch store on disk for work that does not
+// fit in memory (scratch_store.h). record_file_sqlite.h is its inside,
 // for this room's own files only. It uses the record layouts (src/data/) and the text room,
 // never the terminal or the screen: failures come back as codes for the procedures to show.
 //
