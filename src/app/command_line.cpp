@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/folder_tools.h"
 #include "data/layouts.h"
 #include "exchange/exchange.h"
 #include "services/files/text_files.h"
@@ -105,6 +106,16 @@ int run_import(const Invocation& call) {
   return outcome.refused > 0 ? 1 : 0;
 }
 
+ToolOutput standard_streams() {
+  return {write_standard_output, write_standard_error};
+}
+
+int run_backup(const Invocation& call) {
+  if (call.operands.empty()) return usage_error("backup needs a DEST folder");
+  if (call.operands.size() > 1) return usage_error("backup writes to one DEST folder");
+  return back_up(call.directory, call.operands[0], standard_streams());
+}
+
 int run_help(const Invocation&);
 
 int run_version(const Invocation&) {
@@ -146,6 +157,7 @@ constexpr CommandSpec kCommands[] = {
      .options = kImportOptions,
      .operands = Words::kFiles,
      .run = run_import},
+    {.name = "backup", .synopsis = "backup DEST", .operands = Words::kFolders, .run = run_backup},
 };
 
 // Options that run alone, whatever follows them.
@@ -212,6 +224,11 @@ std::string usage() {
       "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
       "the same report and writes nothing. Both work on the data files of the working directory\n"
       "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+      "\n"
+      "backup copies every record file and the memo into DEST, a new or empty folder outside\n"
+      "the data folder, checks each copy whole and prints its record count; a backup that\n"
+      "fails half-way removes what it wrote. DEST is a data folder itself: run zorvante there\n"
+      "to use it, or copy its files back to restore them.\n"
       "\n"
       "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
   return text;

@@ -40,6 +40,7 @@ inline constexpr int kDiskFull = 23;
 inline constexpr int kDiskError = 24;
 inline constexpr int kFileTooLarge = 25;
 inline constexpr int kBrokenLink = 28;  // a symbolic link to a file that is not there
+inline constexpr int kCannotReplaceFile = 29;
 inline constexpr int kFileLocked = 32;
 inline constexpr int kRecordNotAvailable = 33;  // next/previous past either end; put/delete
                                                 // without a current record
@@ -48,6 +49,7 @@ inline constexpr int kInvalidDataFile = 36;
 inline constexpr int kFileNotOpen = 37;
 inline constexpr int kDuplicateKey = 40;
 inline constexpr int kRebuildKeys = 46;
+inline constexpr int kDataFileDamaged = 50;
 inline constexpr int kInvalidMemoFile = 60;
 inline constexpr int kMemoNotFound = 73;
 }  // namespace record_error
@@ -163,6 +165,8 @@ class RecordFile {
   std::string_view error_text() const { return record_error_text(error_); }
 
   struct Impl;
+  // The open connection and its state, for the room's own files (copies and checks).
+  friend Impl& inside(RecordFile& file) { return *file.impl_; }
 
  private:
   enum class Change { kAdd, kPut, kRemove };

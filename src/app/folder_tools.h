@@ -1,0 +1,24 @@
+// The commands that work on the whole data folder: a backup of every record file, a check of
+// each (with the start's repairs on demand), and a search of every record for a text. Each
+// writes its report through `out` and its messages through `err` (standard output and standard
+// error for the program) and returns the exit status: 0 done, 1 a fault met, 2 not understood.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zt {
+
+struct ToolOutput {
+  std::function<bool(std::string_view)> out;  // false: the report could not be written
+  std::function<void(std::string_view)> err;
+};
+
+// Copies every record file and the memo of `directory` into `destination`, a new or empty
+// folder outside it, as a set no change can come between, then makes the copies durable.
+int back_up(const std::filesystem::path& directory, const std::string& destination,
+            const ToolOutput& output);
+
+}  // namespace zt
