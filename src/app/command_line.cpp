@@ -14,6 +14,7 @@
 #include "app/folder_tools.h"
 #include "data/layouts.h"
 #include "exchange/exchange.h"
+#include "search/search.h"
 #include "services/files/text_files.h"
 
 #ifndef ZT_VERSION
@@ -116,6 +117,16 @@ int run_backup(const Invocation& call) {
   return back_up(call.directory, call.operands[0], standard_streams());
 }
 
+int run_find(const Invocation& call) {
+  if (call.operands.empty() || call.operands[0].empty())
+    return usage_error("find needs a TEXT to look for");
+  if (call.operands.size() > 1)
+    return usage_error("find looks for one TEXT (put words with blanks between them in quotes)");
+  if (!call.options.area.empty() && !search::searched_file(call.options.area))
+    return usage_error("unknown AREA " + call.options.area);
+  return find_records(call.directory, call.operands[0], call.options.area, standard_streams());
+}
+
 int run_help(const Invocation&);
 
 int run_version(const Invocation&) {
@@ -144,6 +155,10 @@ constexpr OptionSpec kImportOptions[] = {
     {.name = "--dry-run", .given = &OptionValues::dry_run},
 };
 
+constexpr OptionSpec kFindOptions[] = {
+    {.name = "--area", .value = "AREA", .text = &OptionValues::area, .words = Words::kSearchAreas},
+};
+
 constexpr CommandSpec kCommands[] = {
     {.name = "export",
      .synopsis = "export AREA [--format FORMAT] [--vcard-version 3.0|4.0] [FILE]",
@@ -158,6 +173,10 @@ constexpr CommandSpec kCommands[] = {
      .operands = Words::kFiles,
      .run = run_import},
     {.name = "backup", .synopsis = "backup DEST", .operands = Words::kFolders, .run = run_backup},
+    {.name = "find",
+     .synopsis = "find TEXT [--area AREA]",
+     .options = kFindOptions,
+     .run = run_find},
 };
 
 // Options that run alone, whatever follows them.
@@ -190,6 +209,12 @@ constexpr struct {
     {"ical", exchange::Format::kIcal},
 };
 
+const AreaSpec* area_named(std::string_view name) {
+  for (const AreaSpec& area : kAreas)
+    if (area.name == name) return &area;
+  return nullptr;
+}
+
 // --- the usage, read from the tables ---
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -215,6 +240,10 @@ std::string usage() {
     if (!area.formats_note.empty()) formats += " " + std::string(area.formats_note);
     text += "  " + padded(area.name, 13) + padded(area.what, 26) + formats + "\n";
   }
+  text += "find also looks through these areas, which are not exported:\n";
+  for (const search::SearchedFile& file : search::searched_files())
+    if (!area_named(file.area))
+      text += "  " + padded(file.area, 13) + std::string(file.what) + "\n";
   text +=
       "\n"
       "export writes the records to FILE, or to standard output when FILE is - or missing.\n"
@@ -230,7 +259,12 @@ std::string usage() {
       "fails half-way removes what it wrote. DEST is a data folder itself: run zorvante there\n"
       "to use it, or copy its files back to restore them.\n"
       "\n"
-      "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
+      "find prints every record that holds TEXT in a text field, ignoring case and accents,\n"
+      "a line each: its area, what names it and the field holding TEXT; --area looks in one\n"
+      "AREA only. Like grep, it exits with 1 when nothing is found.\n"
+      "\n"
+      "Exit status: 0 done, 1 an error, a refused record or nothing found, 2 a command not\n"
+      "understood.\n";
   return text;
 }
 
@@ -244,12 +278,6 @@ template <typename Row>
 const Row* row_named(std::span<const Row> rows, std::string_view name) {
   for (const Row& row : rows)
     if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
-  return nullptr;
-}
-
-const AreaSpec* area_named(std::string_view name) {
-  for (const AreaSpec& area : kAreas)
-    if (area.name == name) return &area;
   return nullptr;
 }
 

@@ -21,12 +21,13 @@ struct ExchangedFile;
 struct OptionValues {
   std::string format = "csv";
   std::string vcard_version = "4.0";
+  std::string area;  // find's --area
   bool format_given = false, version_given = false, dry_run = false;
 };
 
 // Where the shell finds the words that may follow: none of its own (free text), the names of
 // files or folders, or the words listed.
-enum class Words { kNone, kListed, kFiles, kFolders, kAreaFormats };
+enum class Words { kNone, kListed, kFiles, kFolders, kAreaFormats, kSearchAreas };
 
 // One option. A flag only sets `given`; an option with a `value` placeholder takes the next
 // argument (or the text after "=") into `text`.

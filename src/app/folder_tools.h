@@ -21,4 +21,9 @@ struct ToolOutput {
 int back_up(const std::filesystem::path& directory, const std::string& destination,
             const ToolOutput& output);
 
+// Tells every record of `directory` (or of the one area named) that holds `text` in a text
+// field, ignoring case and accents; 1 when none does. `text` is not empty.
+int find_records(const std::filesystem::path& directory, std::string_view text,
+                 std::string_view area, const ToolOutput& output);
+
 }  // namespace zt

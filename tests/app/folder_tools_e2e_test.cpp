@@ -64,6 +64,25 @@ TEST(FolderTools, ABackupIsADataFolderWithTheSameRecords) {
   }
 }
 
+// The guide that ships, built by the master-data loader, is searched with the user's records.
+TEST(FolderTools, FindLooksThroughTheShippedGuide) {
+  TempDirectory folder;
+  const Ran loaded = e2e::run_program(ZT_LOADER, folder.path(), {ZT_MASTER_DIR, "."});
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  fill(folder.path());
+  const Ran logan = run(folder.path(), {"find", "logan"});
+  EXPECT_EQ(logan.status, 0) << logan.err;
+  EXPECT_NE(logan.out.find("guide: Airport, Boston, MA, USA, Logan Intl Airport (Name)\n"),
+            std::string::npos)
+      << logan.out;
+  const Ran mine = run(folder.path(), {"find", "ZURICH", "--area", "phone"});
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_EQ(mine.out, "phone: Zo\u00eb \u00c5ngstr\u00f6m, +46 8 123 (City: Z\u00fcrich)\n");
+  const Ran none = run(folder.path(), {"find", "no such text anywhere"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out + none.err, "");
+}
+
 TEST(FolderTools, WhatItDoesNotUnderstandIsStatusTwo) {
   TempDirectory folder;
   const struct {
@@ -73,6 +92,11 @@ TEST(FolderTools, WhatItDoesNotUnderstandIsStatusTwo) {
       {{"backup"}, "backup needs a DEST folder"},
       {{"backup", "a", "b"}, "backup writes to one DEST folder"},
       {{"backup", "--force", "a"}, "unknown option --force"},
+      {{"find"}, "find needs a TEXT"},
+      {{"find", ""}, "find needs a TEXT"},
+      {{"find", "hotel", "zurich"}, "find looks for one TEXT"},
+      {{"find", "hotel", "--area", "cities"}, "unknown AREA cities"},
+      {{"find", "hotel", "--area"}, "option --area needs a value"},
   };
   for (const auto& c : cases) {
     const Ran result = run(folder.path(), c.args);
@@ -95,6 +119,7 @@ TEST(FolderTools, WhileTheScreensRunThereEachCommandSaysTheFileIsLocked) {
   } cases[] = {
       {{"backup", (elsewhere / "backup").string()},
        "zorvante: CITY.DAT: FILE IS ALREADY LOCKED: nothing was written\n"},
+      {{"find", "zurich"}, "zorvante: PHONE.DAT: FILE IS ALREADY LOCKED\n"},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
