@@ -117,6 +117,11 @@ int run_backup(const Invocation& call) {
   return back_up(call.directory, call.operands[0], standard_streams());
 }
 
+int run_check(const Invocation& call) {
+  if (!call.operands.empty()) return usage_error("check takes no FILE: it checks every file");
+  return check_files(call.directory, call.options.repair, standard_streams());
+}
+
 int run_find(const Invocation& call) {
   if (call.operands.empty() || call.operands[0].empty())
     return usage_error("find needs a TEXT to look for");
@@ -155,6 +160,10 @@ constexpr OptionSpec kImportOptions[] = {
     {.name = "--dry-run", .given = &OptionValues::dry_run},
 };
 
+constexpr OptionSpec kCheckOptions[] = {
+    {.name = "--repair", .given = &OptionValues::repair},
+};
+
 constexpr OptionSpec kFindOptions[] = {
     {.name = "--area", .value = "AREA", .text = &OptionValues::area, .words = Words::kSearchAreas},
 };
@@ -173,6 +182,7 @@ constexpr CommandSpec kCommands[] = {
      .operands = Words::kFiles,
      .run = run_import},
     {.name = "backup", .synopsis = "backup DEST", .operands = Words::kFolders, .run = run_backup},
+    {.name = "check", .synopsis = "check [--repair]", .options = kCheckOptions, .run = run_check},
     {.name = "find",
      .synopsis = "find TEXT [--area AREA]",
      .options = kFindOptions,
@@ -258,6 +268,11 @@ std::string usage() {
       "the data folder, checks each copy whole and prints its record count; a backup that\n"
       "fails half-way removes what it wrote. DEST is a data folder itself: run zorvante there\n"
       "to use it, or copy its files back to restore them.\n"
+      "\n"
+      "check reads every record file, its keys and the memo from end to end and prints a line\n"
+      "a file: ok with its record count, or what is wrong; it exits with 1 when a file is not\n"
+      "sound. --repair mends what the start mends (a missing file made empty, the keys\n"
+      "rebuilt, a damaged memo made afresh from the notes that can still be read) and says so.\n"
       "\n"
       "find prints every record that holds TEXT in a text field, ignoring case and accents,\n"
       "a line each: its area, what names it and the field holding TEXT; --area looks in one\n"

@@ -22,7 +22,7 @@ struct OptionValues {
   std::string format = "csv";
   std::string vcard_version = "4.0";
   std::string area;  // find's --area
-  bool format_given = false, version_given = false, dry_run = false;
+  bool format_given = false, version_given = false, dry_run = false, repair = false;
 };
 
 // Where the shell finds the words that may follow: none of its own (free text), the names of

@@ -21,6 +21,12 @@ struct ToolOutput {
 int back_up(const std::filesystem::path& directory, const std::string& destination,
             const ToolOutput& output);
 
+// Checks every record file of `directory`, its keys and its memo from end to end, a line a
+// file; with `repair`, mends what the start mends (a missing file made empty, the keys rebuilt,
+// a damaged memo made afresh from the notes that can be read) and says so. 0 when every file
+// is sound (after the mending), 1 otherwise.
+int check_files(const std::filesystem::path& directory, bool repair, const ToolOutput& output);
+
 // Tells every record of `directory` (or of the one area named) that holds `text` in a text
 // field, ignoring case and accents; 1 when none does. `text` is not empty.
 int find_records(const std::filesystem::path& directory, std::string_view text,

@@ -1,6 +1,7 @@
 // The real program's commands on a whole data folder: a backup that is itself a data folder
-// with the same records (compared through their exports), and the lock: while the screens run
-// in the folder, each command says FILE IS ALREADY LOCKED at once.
+// with the same records (compared through their exports), the shipped guide searched, what the
+// commands do not understand, and the lock: while the screens run in the folder, each command
+// says FILE IS ALREADY LOCKED at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,6 +93,8 @@ TEST(FolderTools, WhatItDoesNotUnderstandIsStatusTwo) {
       {{"backup"}, "backup needs a DEST folder"},
       {{"backup", "a", "b"}, "backup writes to one DEST folder"},
       {{"backup", "--force", "a"}, "unknown option --force"},
+      {{"check", "PHONE.DAT"}, "check takes no FILE"},
+      {{"check", "--fix"}, "unknown option --fix"},
       {{"find"}, "find needs a TEXT"},
       {{"find", ""}, "find needs a TEXT"},
       {{"find", "hotel", "zurich"}, "find looks for one TEXT"},
@@ -120,6 +123,8 @@ TEST(FolderTools, WhileTheScreensRunThereEachCommandSaysTheFileIsLocked) {
       {{"backup", (elsewhere / "backup").string()},
        "zorvante: CITY.DAT: FILE IS ALREADY LOCKED: nothing was written\n"},
       {{"find", "zurich"}, "zorvante: PHONE.DAT: FILE IS ALREADY LOCKED\n"},
+      {{"check"}, "zorvante: CITY.DAT: FILE IS ALREADY LOCKED\n"},
+      {{"check", "--repair"}, "zorvante: CITY.DAT: FILE IS ALREADY LOCKED\n"},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();

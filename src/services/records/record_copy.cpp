@@ -14,28 +14,6 @@ using namespace sqlite_store;
 
 namespace {
 
-// The result of PRAGMA integrity_check on `db`: "" when it says ok, else its first finding.
-std::string integrity_fault(sqlite3* db, int* code) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
-  std::string fault;
-  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (text == nullptr || std::string_view(text) != "ok") fault = text ? text : "unreadable";
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_OK) {
-    *code = code_for_sqlite(db, rc);
-    // A copy SQLite cannot even read through is damaged as surely as one it reports on.
-    if (*code == err::kRebuildKeys || *code == err::kInvalidDataFile) {
-      fault = sqlite3_errmsg(db);
-      *code = err::kNone;
-    }
-  }
-  return fault;
-}
-
 // Copies database `schema` of `source` to `target`; then reopens the copy to check it and to
 // count the rows of `table`. Returns 0 or an error code; `damage` gets what the check found.
 int copy_database(sqlite3* source, const char* schema, const std::filesystem::path& target,
@@ -60,7 +38,7 @@ int copy_database(sqlite3* source, const char* schema, const std::filesystem::pa
   int rc = check.open(target, SQLITE_OPEN_READONLY);
   if (rc != SQLITE_OK) return code_for_sqlite(check.db, rc);
   int code = err::kNone;
-  *damage = integrity_fault(check.db, &code);
+  *damage = integrity_fault(check.db, "main", &code);
   if (code != err::kNone || !damage->empty()) return code;
   *rows = check.value(std::string("SELECT count(*) FROM ") + table, &rc);
   return code_for_sqlite(check.db, rc);
