@@ -193,6 +193,7 @@ constexpr CommandSpec kCommands[] = {
 constexpr CommandSpec kGlobalOptions[] = {
     {.name = "--help", .alias = "-h", .run = run_help},
     {.name = "--version", .run = run_version},
+    {.name = "--completion-words", .hidden = true, .run = run_completion_words},
 };
 
 constexpr AreaSpec kAreas[] = {
@@ -240,7 +241,7 @@ std::string usage() {
     text += "       zorvante " + std::string(command.synopsis) + "\n";
   std::string alone;
   for (const CommandSpec& option : kGlobalOptions)
-    alone += (alone.empty() ? "" : " | ") + std::string(option.name);
+    if (!option.hidden) alone += (alone.empty() ? "" : " | ") + std::string(option.name);
   text += "       zorvante " + alone + "\n";
   text += "\nAREA and the formats it is written in (CSV when no --format is given):\n";
   for (const AreaSpec& area : kAreas) {
@@ -365,8 +366,10 @@ int run_command_line(int argc, const char* const* argv, const std::filesystem::p
   call.directory = directory;
   call.clock = &clock;
   const std::string_view word = argv[1];
-  if (const CommandSpec* alone = row_named<CommandSpec>(kGlobalOptions, word))
+  if (const CommandSpec* alone = row_named<CommandSpec>(kGlobalOptions, word)) {
+    call.operands.assign(argv + 2, argv + argc);
     return alone->run(call);
+  }
   call.command = row_named<CommandSpec>(kCommands, word);
   if (!call.command) return usage_error("unknown command " + std::string(word));
   int first = 2;

@@ -64,6 +64,7 @@ struct Invocation {
 struct CommandSpec {
   std::string_view name;           // "export"; a global option's name for those that run alone
   std::string_view alias = {};     // "-h"
+  bool hidden = false;             // left out of the usage and of the shell's words
   std::string_view synopsis = {};  // its line of the usage, after "zorvante "
   bool takes_area = false;         // the argument after the name is an AREA
   std::span<const OptionSpec> options = {};
@@ -79,5 +80,14 @@ std::span<const CommandSpec> global_options();
 std::span<const AreaSpec> areas();
 // The formats an area can be exported in: "csv", "vcard", "ical".
 std::vector<std::string_view> formats_of(const AreaSpec& area);
+
+// The words the shell may offer after `typed` (the words after "zorvante" before the one being
+// completed): commands, areas, options and their values, or kFileWords / kFolderWords where a
+// file or a folder name goes. Read from the tables above, as the parser reads them.
+inline constexpr std::string_view kFileWords = "@files";
+inline constexpr std::string_view kFolderWords = "@folders";
+std::vector<std::string> completion_words(std::span<const std::string> typed);
+// --completion-words WORD...: those words, a line each, on standard output.
+int run_completion_words(const Invocation& call);
 
 }  // namespace zt
