@@ -46,16 +46,10 @@ std::string repair_hint(int code) {
   return code == record_error::kRebuildKeys ? " ('zorvante check --repair' mends it)" : "";
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string line(text);
-  if (line.size() < width) line.append(width - line.size(), ' ');
-  return line;
-}
-
 std::string count_line(std::string_view name, std::int64_t count, std::string_view what) {
   std::string number = std::to_string(count);
   if (number.size() < 9) number.insert(0, 9 - number.size(), ' ');
-  return padded(name, 13) + number + " " + std::string(what) + "\n";
+  return file_column(name) + number + " " + std::string(what) + "\n";
 }
 
 }  // namespace
@@ -121,7 +115,7 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
   int copied = 0;
   for (const Source& source : sources) {
     if (source.code == record_error::kFileNotFound)
-      report += padded(source.file->name(), 13) + "not there\n";
+      report += file_column(source.file->name()) + "not there\n";
     if (source.code != record_error::kNone) continue;
     const FileCopy copy = copy_data_file(*source.file, target);
     if (!copy.damage.empty()) {

@@ -13,12 +13,6 @@
 namespace zt {
 namespace {
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string line(text);
-  if (line.size() < width) line.append(width - line.size(), ' ');
-  return line;
-}
-
 std::string error_text(int code) {
   return std::string(record_error_text(code));
 }
@@ -45,19 +39,19 @@ Lines lines_of(const RecordFile& file, const FileCheck& check, const std::string
   const FileLayout& layout = file.layout();
   const std::string before = mended.empty() ? "" : mended + "; ";
   if (const std::string fault = fault_of(check); !fault.empty()) {
-    lines.text = padded(layout.file_name, 13) + before + fault + "\n";
+    lines.text = file_column(layout.file_name) + before + fault + "\n";
     lines.sound = false;
     return lines;
   }
-  lines.text = padded(layout.file_name, 13) + before + "ok, " +
+  lines.text = file_column(layout.file_name) + before + "ok, " +
                counted(check.records, "record", "records") + "\n";
   if (layout.has_memo()) {
     if (!check.memo_fault.empty()) {
-      lines.text += padded(layout.memo_file_name, 13) + "damaged: " + check.memo_fault + "\n";
+      lines.text += file_column(layout.memo_file_name) + "damaged: " + check.memo_fault + "\n";
       lines.sound = false;
     } else {
-      lines.text +=
-          padded(layout.memo_file_name, 13) + "ok, " + counted(check.notes, "note", "notes") + "\n";
+      lines.text += file_column(layout.memo_file_name) + "ok, " +
+                    counted(check.notes, "note", "notes") + "\n";
     }
   }
   return lines;
@@ -70,7 +64,7 @@ int check_files(const std::filesystem::path& directory, bool repair, const ToolO
   std::string report;
   for (const FileLayout* layout : kLayouts) {
     RecordFile& file = data_file(layout->id);
-    const std::string name = padded(layout->file_name, 13);
+    const std::string name = file_column(layout->file_name);
     const int code = file.open(directory);
     if (code == record_error::kFileLocked) {
       file.close();

@@ -228,12 +228,6 @@ const AreaSpec* area_named(std::string_view name) {
 
 // --- the usage, read from the tables ---
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string line(text);
-  if (line.size() < width) line.append(width - line.size(), ' ');
-  return line;
-}
-
 std::string usage() {
   std::string text =
       "Usage: zorvante                      run the screens in the working directory\n";

@@ -11,6 +11,17 @@
 
 namespace zt {
 
+// `text` blank-padded on the right to `width`: the columns of the usage and the reports.
+inline std::string padded(std::string_view text, std::size_t width) {
+  std::string line(text);
+  if (line.size() < width) line.append(width - line.size(), ' ');
+  return line;
+}
+// A file's name as the first column of a report's line ("PHONE.DAT    ").
+inline std::string file_column(std::string_view name) {
+  return padded(name, 13);
+}
+
 struct ToolOutput {
   std::function<bool(std::string_view)> out;  // false: the report could not be written
   std::function<void(std::string_view)> err;

@@ -15,26 +15,16 @@
 #include "services/records/record_index_pages.h"
 #include "services/records/sqlite_fault_vfs.h"
 #include "support/temp_directory.h"
+#include "tests/app/folder_tools_runs.h"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Told {
-  int status = -1;
-  std::string out, err;
-};
-
 Told backup(const fs::path& folder, const fs::path& destination) {
-  Told told;
-  const ToolOutput output{[&](std::string_view text) {
-                            told.out += text;
-                            return true;
-                          },
-                          [&](std::string_view text) { told.err += text; }};
-  told.status = back_up(folder, destination.string(), output);
-  return told;
+  return told_by(
+      [&](const ToolOutput& output) { return back_up(folder, destination.string(), output); });
 }
 
 void add_phone_entries(const fs::path& folder, int count) {
@@ -74,12 +64,6 @@ std::vector<std::string> names_in(const fs::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-void write_bytes(const fs::path& path, std::int64_t offset, const std::string& bytes) {
-  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(offset);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class Backup : public ::testing::Test {

@@ -17,32 +17,15 @@
 #include "services/records/record_index_pages.h"
 #include "support/file_contents.h"
 #include "support/temp_directory.h"
+#include "tests/app/folder_tools_runs.h"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Told {
-  int status = -1;
-  std::string out, err;
-};
-
 Told check(const fs::path& folder, bool repair) {
-  Told told;
-  const ToolOutput output{[&](std::string_view text) {
-                            told.out += text;
-                            return true;
-                          },
-                          [&](std::string_view text) { told.err += text; }};
-  told.status = check_files(folder, repair, output);
-  return told;
-}
-
-void write_bytes(const fs::path& path, std::int64_t offset, const std::string& bytes) {
-  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(offset);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return told_by([&](const ToolOutput& output) { return check_files(folder, repair, output); });
 }
 
 // Every file made, a phone book of `entries` and 200 city notes with eight lines each.

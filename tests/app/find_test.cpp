@@ -15,26 +15,16 @@
 #include "services/records/record_index_pages.h"
 #include "services/time/day_number.h"
 #include "support/temp_directory.h"
+#include "tests/app/folder_tools_runs.h"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Told {
-  int status = -1;
-  std::string out, err;
-};
-
 Told find(const fs::path& folder, std::string_view text, std::string_view area = "") {
-  Told told;
-  const ToolOutput output{[&](std::string_view line) {
-                            told.out += line;
-                            return true;
-                          },
-                          [&](std::string_view message) { told.err += message; }};
-  told.status = find_records(folder, text, area, output);
-  return told;
+  return told_by(
+      [&](const ToolOutput& output) { return find_records(folder, text, area, output); });
 }
 
 using Fill = std::function<void(RecordBuffer&)>;
@@ -168,12 +158,6 @@ TEST_F(Find, ControlCharactersAreSearchedAsTextAndNeverReachTheTerminal) {
     EXPECT_EQ(told.out, "phone: Pat Lee, 555-0101 (Note: met at the \u2190[31mred\u2190[0m bar)\n");
     EXPECT_EQ(told.out.find('\x1B'), std::string::npos);
   }
-}
-
-void write_bytes(const fs::path& path, std::int64_t offset, const std::string& bytes) {
-  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(offset);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(Find, ADamagedFileIsToldAndTheOthersAreStillSearched) {
