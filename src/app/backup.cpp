@@ -9,6 +9,7 @@
 
 #include "app/folder_tools.h"
 #include "data/layouts.h"
+#include "exchange/record_cells.h"
 #include "services/records/record_copy.h"
 #include "services/records/record_file.h"
 
@@ -60,8 +61,10 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
     return 1;
   };
   const fs::path target(destination);
+  // The folder as the messages name it: no byte of it steers the terminal.
+  const std::string named = exchange::printable(destination);
   if (const std::string unfit = unfit_destination(directory, target); !unfit.empty())
-    return refuse(destination + ": " + unfit + ": nothing was written");
+    return refuse(named + ": " + unfit + ": nothing was written");
 
   // Every file is opened before anything is written: a file locked by the screens stops the
   // backup at once, and no change can come between the copies of two files.
@@ -98,7 +101,7 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
   const bool made_folder = !fs::exists(target, error);
   if (made_folder && !fs::create_directory(target, error)) {
     close_all();
-    return refuse(destination + ": " + error.message() + ": nothing was written");
+    return refuse(named + ": " + error.message() + ": nothing was written");
   }
   std::vector<fs::path> written;
   // A copy that fails half-way takes every other copy with it: a backup is whole or not there.
@@ -107,7 +110,7 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
     std::error_code ignored;
     for (const fs::path& path : written) fs::remove(path, ignored);
     if (made_folder) fs::remove(target, ignored);
-    return refuse(why + ": the backup was not made, and what it wrote to " + destination +
+    return refuse(why + ": the backup was not made, and what it wrote to " + named +
                   " was removed");
   };
 
@@ -134,14 +137,14 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
   }
   close_all();
   if (const int code = sync_folder(target); code != record_error::kNone)
-    return undo(destination + ": " + error_text(code));
+    return undo(named + ": " + error_text(code));
   if (made_folder) {
     if (const int code = sync_folder(fs::absolute(target).parent_path());
         code != record_error::kNone)
-      return undo(destination + ": " + error_text(code));
+      return undo(named + ": " + error_text(code));
   }
-  report += std::to_string(copied) + (copied == 1 ? " file" : " files") + " copied to " +
-            destination + "\n";
+  report +=
+      std::to_string(copied) + (copied == 1 ? " file" : " files") + " copied to " + named + "\n";
   if (!output.out(report))
     return refuse(std::string("standard output: ") + std::strerror(errno) +
                   ": the report was not written whole (the backup was made)");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +129,7 @@ TEST_F(Backup, ADestinationThatIsNotANewOrEmptyFolderOutsideIsRefused) {
   fs::create_directory(elsewhere_ / "full");
   std::ofstream(elsewhere_ / "full" / "keep.txt") << "mine";
   std::ofstream(elsewhere_ / "a-file") << "mine";
+  std::ofstream(elsewhere_ / "a-\x1B]0;title\x07-file") << "mine";
   fs::create_directory_symlink(folder_.path(), elsewhere_ / "link-to-folder");
   const struct {
     fs::path destination;
@@ -140,14 +142,18 @@ TEST_F(Backup, ADestinationThatIsNotANewOrEmptyFolderOutsideIsRefused) {
       {folder_.path(), "is not an empty folder"},
       {elsewhere_ / "link-to-folder" / "new", "is inside the data folder"},
       {elsewhere_ / "no" / "such" / "parent", "No such file or directory"},
+      {elsewhere_ / "a-\x1B]0;title\x07-file", "is not a folder"},
   };
   const std::vector<std::string> before = names_in(folder_.path());
   for (const auto& c : cases) {
     const Told told = backup(folder_.path(), c.destination);
     EXPECT_EQ(told.status, 1) << c.destination;
     EXPECT_EQ(told.out, "");
-    EXPECT_EQ(told.err,
-              "zorvante: " + c.destination.string() + ": " + c.why + ": nothing was written\n");
+    // A name's control characters reach the terminal as question marks.
+    std::string named = c.destination.string();
+    std::replace_if(
+        named.begin(), named.end(), [](char b) { return b == '\x1B' || b == '\x07'; }, '?');
+    EXPECT_EQ(told.err, "zorvante: " + named + ": " + c.why + ": nothing was written\n");
   }
   EXPECT_EQ(names_in(folder_.path()), before);
   EXPECT_EQ(names_in(elsewhere_ / "full"), std::vector<std::string>{"keep.txt"});
