@@ -10,10 +10,10 @@
 
 #include "app/startup.h"
 #include "data/layouts.h"
-#include "members/members.h"
-#include "phone/phone.h"
 #include "engines/record_access.h"
 #include "engines/work_variables.h"
+#include "members/members.h"
+#include "phone/phone.h"
 #include "services/records/record_file.h"
 #include "services/records/record_index_pages.h"
 #include "services/records/sqlite_fault_vfs.h"
