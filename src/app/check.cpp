@@ -1,14 +1,18 @@
-// The check of a data folder: each record file opened as the start opens it, then read whole by
-// SQLite's integrity check; with --repair, the start's own mends (a missing file made empty, the
-// keys rebuilt, a damaged memo made afresh from the notes that can be read), each file checked
-// again afterwards. A line a file, standard output; a file the screens hold locked stops it.
+// The check of a data folder: each record file looked at whole by the record files' own check
+// (what opening checks, SQLite's integrity check, every record and note read), a line a file;
+// with --repair, the repair of each part found damaged, the start's own (a missing file made
+// empty, the keys rebuilt, a memo or the records made afresh from what can still be read), told
+// and checked again. A file the screens hold locked stops it.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "app/folder_tools.h"
 #include "data/layouts.h"
-#include "services/records/record_check.h"
+#include "services/records/record_counts.h"
 #include "services/records/record_file.h"
+#include "services/text/cp437.h"
 
 namespace zt {
 namespace {
@@ -21,40 +25,111 @@ std::string counted(std::int64_t count, std::string_view one, std::string_view m
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// What is wrong with a file that opened, as its line tells it; "" when it is sound.
-std::string fault_of(const FileCheck& check) {
-  if (check.code != record_error::kNone) return error_text(check.code);
-  if (!check.fault.empty()) return "damaged: " + check.fault;
-  return "";
-}
-
-// The lines of a file the check could read to the end: the data file's, and its memo's.
-struct Lines {
-  std::string text;
-  bool sound = true;
+// The problems a check found, by the file they are in: the data file's, then its memo's; the
+// integrity check's own lines without the heading SQLite gives them, and at most a few of them.
+struct Problems {
+  std::string data, memo;
 };
 
-Lines lines_of(const RecordFile& file, const FileCheck& check, const std::string& mended) {
-  Lines lines;
-  const FileLayout& layout = file.layout();
-  const std::string before = mended.empty() ? "" : mended + "; ";
-  if (const std::string fault = fault_of(check); !fault.empty()) {
-    lines.text = file_column(layout.file_name) + before + fault + "\n";
-    lines.sound = false;
-    return lines;
-  }
-  lines.text = file_column(layout.file_name) + before + "ok, " +
-               counted(check.records, "record", "records") + "\n";
-  if (layout.has_memo()) {
-    if (!check.memo_fault.empty()) {
-      lines.text += file_column(layout.memo_file_name) + "damaged: " + check.memo_fault + "\n";
-      lines.sound = false;
-    } else {
-      lines.text += file_column(layout.memo_file_name) + "ok, " +
-                    counted(check.notes, "note", "notes") + "\n";
+Problems problems_of(const FileLayout& layout, const RecordFile::Check& found) {
+  constexpr int kShown = 3;
+  struct Part {
+    std::string text;
+    int count = 0;
+  } data, memo;
+  for (const std::string& problem : found.problems) {
+    const bool in_memo = !layout.memo_file_name.empty() &&
+                         problem.starts_with(std::string(layout.memo_file_name) + ": ");
+    const std::size_t colon = problem.find(": ");
+    std::string_view rest = colon == std::string::npos
+                                ? std::string_view(problem)
+                                : std::string_view(problem).substr(colon + 2);
+    Part& into = in_memo ? memo : data;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find('\n');
+      const std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      if (line.empty() || line.starts_with("*** in database ")) continue;
+      if (++into.count <= kShown) into.text += (into.text.empty() ? "" : "; ") + std::string(line);
     }
   }
+  for (Part* part : {&data, &memo})
+    if (part->count > kShown)
+      part->text += "; " + counted(part->count - kShown, "more finding", "more findings");
+  Problems problems{data.text, memo.text};
+  if (problems.data.empty() && problems.memo.empty() && found.code != record_error::kNone)
+    problems.data = error_text(found.code);
+  return problems;
+}
+
+// The lines of a sound file: its records, and its memo's notes, each after what was mended.
+std::string sound_lines(RecordFile& file, const FileLayout& layout, const std::string& before,
+                        const std::string& memo_before, bool* sound) {
+  const int code = file.open(file.path().parent_path());
+  const RecordCounts counts =
+      code == record_error::kNone ? count_records(file) : RecordCounts{code};
+  file.close();
+  if (counts.code != record_error::kNone) {
+    *sound = false;
+    return file_column(layout.file_name) + before + error_text(counts.code) + "\n";
+  }
+  std::string lines = file_column(layout.file_name) + before + "ok, " +
+                      counted(counts.records, "record", "records") + "\n";
+  if (layout.has_memo())
+    lines += file_column(layout.memo_file_name) + memo_before + "ok, " +
+             counted(counts.notes, "note", "notes") + "\n";
   return lines;
+}
+
+std::string problem_lines(const FileLayout& layout, const Problems& problems,
+                          const std::string& after) {
+  std::string lines;
+  if (!problems.data.empty()) lines += file_column(layout.file_name) + problems.data + after + "\n";
+  if (!problems.memo.empty())
+    lines += file_column(layout.memo_file_name) + problems.memo + after + "\n";
+  return lines;
+}
+
+// What a repair did, as the lines of the data file and of its memo tell it.
+struct Mended {
+  std::string data, memo;
+  bool any = false;
+};
+
+// Mends each part `found` damaged, in the order the record files ask for; `code` gets what the
+// last repair returned.
+Mended mend(RecordFile& file, const std::filesystem::path& directory,
+            const RecordFile::Check& found, int* code) {
+  Mended mended;
+  auto note = [&] {
+    for (const RecordFile::Repair& repair : file.repairs()) {
+      std::string notice = repair_notice(repair);
+      std::replace(notice.begin(), notice.end(), '\n', ' ');
+      std::string& into = repair.memo ? mended.memo : mended.data;
+      into += (into.empty() ? "" : " ") + cp437::to_utf8(notice);
+    }
+  };
+  *code = record_error::kNone;
+  if (found.memo_damaged) {
+    *code = file.remake_memo(directory);
+    note();
+    mended.any = true;
+  }
+  if (found.records_damaged || *code == record_error::kDataFileDamaged) {
+    *code = file.salvage_records(directory);
+    note();
+    mended.any = true;
+  } else if (found.keys_damaged || *code == record_error::kRebuildKeys) {
+    *code = file.rebuild_keys();
+    note();
+    if (*code == record_error::kDataFileDamaged) {
+      *code = file.salvage_records(directory);
+      note();
+    }
+    if (mended.data.empty()) mended.data = "keys rebuilt";
+    mended.any = true;
+  }
+  return mended;
 }
 
 }  // namespace
@@ -65,67 +140,60 @@ int check_files(const std::filesystem::path& directory, bool repair, const ToolO
   for (const FileLayout* layout : kLayouts) {
     RecordFile& file = data_file(layout->id);
     const std::string name = file_column(layout->file_name);
-    const int code = file.open(directory);
-    if (code == record_error::kFileLocked) {
-      file.close();
+    const RecordFile::Check found = file.check(directory);
+    if (found.code == record_error::kFileLocked) {
       output.out(report);
-      output.err("zorvante: " + std::string(layout->file_name) + ": " + error_text(code) + "\n");
+      output.err("zorvante: " + std::string(layout->file_name) + ": " + error_text(found.code) +
+                 "\n");
       return 1;
     }
-    std::string mended;  // what the repair did, for the file's line
-    if (code == record_error::kFileNotFound) {
+    if (found.code == record_error::kFileNotFound) {
       if (!repair) {
         report += name + "not there (the start makes it empty)\n";
         sound = false;
-        continue;
-      }
-      if (const int made = file.create(directory); made != record_error::kNone) {
+      } else if (const int made = file.create(directory); made != record_error::kNone) {
         report += name + "not there, and could not be made: " + error_text(made) + "\n";
         sound = false;
-        continue;
+      } else {
+        report += sound_lines(file, *layout, "not there: made empty; now ", "", &sound);
       }
-      mended = "not there: made empty";
-    } else if (code == record_error::kRebuildKeys) {
-      if (!repair) {
-        report += name + error_text(code) + "\n";
-        sound = false;
-        continue;
-      }
-      if (const int rebuilt = file.rebuild_keys(); rebuilt != record_error::kNone) {
-        report += name + error_text(code) + ": the rebuild failed: " + error_text(rebuilt) + "\n";
-        sound = false;
-        file.close();
-        continue;
-      }
-      mended = error_text(code) + ": keys rebuilt";
-    } else if (code != record_error::kNone) {
-      report += name + error_text(code) +
-                (repair ? " (not mended: the start cannot mend this either)\n" : "\n");
-      sound = false;
-      file.close();
       continue;
     }
-
-    FileCheck check = check_data_file(file);
-    // Damage the start would meet while running, and rebuild at the next start, is mended at once.
-    if (repair && mended.empty() && (!check.fault.empty() || !check.memo_fault.empty())) {
-      const std::string found =
-          check.fault.empty() ? "memo damaged: " + check.memo_fault : "damaged: " + check.fault;
-      if (const int rebuilt = file.rebuild_keys(); rebuilt != record_error::kNone) {
-        report += name + found + ": the rebuild failed: " + error_text(rebuilt) + "\n";
-        sound = false;
-        file.close();
-        continue;
-      }
-      mended =
-          found + ": keys rebuilt" +
-          (check.memo_fault.empty() ? "" : ", memo made afresh from the notes that can be read");
-      check = check_data_file(file);
+    if (found.sound()) {
+      report += sound_lines(file, *layout, "", "", &sound);
+      continue;
     }
+    const Problems problems = problems_of(*layout, found);
+    if (!repair) {
+      report += problem_lines(*layout, problems, "");
+      sound = false;
+      continue;
+    }
+    int code = record_error::kNone;
+    const Mended mended = mend(file, directory, found, &code);
     file.close();
-    const Lines lines = lines_of(file, check, mended);
-    report += lines.text;
-    sound = sound && lines.sound;
+    if (!mended.any) {
+      report +=
+          problem_lines(*layout, problems, " (not mended: the start cannot mend this either)");
+      sound = false;
+      continue;
+    }
+    auto told = [](const std::string& problem, std::string done) {
+      if (problem.empty() && done.empty()) return std::string();
+      if (done.ends_with('.')) done.pop_back();
+      return (problem.empty() ? "" : problem + ": ") + done + "; now ";
+    };
+    const RecordFile::Check again = file.check(directory);
+    if (code == record_error::kNone && again.sound()) {
+      report += sound_lines(file, *layout, told(problems.data, mended.data),
+                            told(problems.memo, mended.memo), &sound);
+      continue;
+    }
+    const Problems left = problems_of(*layout, again);
+    report +=
+        name + told(problems.data, mended.data) + told(problems.memo, mended.memo) + "still: " +
+        (left.data.empty() && left.memo.empty() ? error_text(code) : left.data + left.memo) + "\n";
+    sound = false;
   }
   if (!output.out(report)) {
     output.err("zorvante: standard output: " + std::string(std::strerror(errno)) + "\n");

@@ -121,9 +121,10 @@ TEST(Check, EachDamageTheStartKnowsIsToldAndRepairedAsTheStartRepairsIt) {
     const char* what;
     int entries;  // in the phone book: above a few hundred, opening looks only at the key ends
     std::function<void(const fs::path&)> damage;
-    std::string_view file;
-    std::string told, repaired;  // "" repaired: the start cannot mend it either
-    std::string memo_line = {};  // the memo's line after the repair, when it is told
+    std::string_view file;  // whose line tells it
+    std::string told;       // how the line starts; "" for the integrity check's own words
+    std::string mended;     // how the line starts after --repair
+    std::string now;        // and what it ends with; "" when it cannot be mended
   };
   auto phone = [](const fs::path& f) { return f / "PHONE.DAT"; };
   const Case cases[] = {
@@ -132,43 +133,46 @@ TEST(Check, EachDamageTheStartKnowsIsToldAndRepairedAsTheStartRepairsIt) {
          const IndexPages index = index_pages(phone(f), PHO::NAME_KEY);
          overwrite_page(phone(f), index.pages[1], index.page_size, 'Z');
        },
-       "PHONE.DAT", "KEY FILE MUST BE REBUILT",
-       "KEY FILE MUST BE REBUILT: keys rebuilt; ok, 300 records"},
+       "PHONE.DAT", "", "", ": keys rebuilt; now ok, 300 records"},
       {"a damaged key page in the middle of a large file", 3000,
        [&](const fs::path& f) {
          const IndexPages index = index_pages(phone(f), PHO::ZIP_KEY);
          overwrite_page(phone(f), index.pages[index.pages.size() / 2], index.page_size, '\x01');
        },
-       "PHONE.DAT", "damaged: ", "damaged: "},
+       "PHONE.DAT", "", "", ": keys rebuilt; now ok, 3000 records"},
       {"keys of another encoding", 50,
        [&](const fs::path& f) { write_bytes(phone(f), 60 + 3, std::string(1, '\x7F')); },
-       "PHONE.DAT", "KEY FILE MUST BE REBUILT",
-       "KEY FILE MUST BE REBUILT: keys rebuilt; ok, 50 records"},
+       "PHONE.DAT", "the keys are to be made again", "the keys are to be made again: keys rebuilt",
+       "; now ok, 50 records"},
       {"damage met while the screens ran, marked for the next start", 50,
        [&](const fs::path& f) { write_bytes(phone(f), 60, std::string(1, '\x40')); }, "PHONE.DAT",
-       "KEY FILE MUST BE REBUILT", "KEY FILE MUST BE REBUILT: keys rebuilt; ok, 50 records"},
+       "the keys are to be made again", "the keys are to be made again: keys rebuilt",
+       "; now ok, 50 records"},
       {"a damaged page of the memo", 10,
        [](const fs::path& f) {
          overwrite_page(f / "USR_CITY.MEM", middle_leaf_of_memo(f / "USR_CITY.MEM"), 4096, '\xAB');
        },
-       "USR_CITY.DAT", "KEY FILE MUST BE REBUILT",
-       "KEY FILE MUST BE REBUILT: keys rebuilt; ok, 200 records", "ok, "},
-      {"a missing file", 10, [](const fs::path& f) { fs::remove(f / "LOG.DAT"); }, "LOG.DAT",
-       "not there (the start makes it empty)", "not there: made empty; ok, 0 records"},
-      {"a text file in place of a data file", 10,
-       [](const fs::path& f) { std::ofstream(f / "X_REF.DAT") << std::string(9000, 'x'); },
-       "X_REF.DAT", "INVALID DATA FILE", ""},
+       "USR_CITY.MEM", "damaged",
+       "damaged, or not the memo of this file: USR_CITY.MEM was damaged: ",
+       " kept as USR_CITY.MEM.damaged; now ok, "},
       {"a truncated file", 300,
        [&](const fs::path& f) { fs::resize_file(phone(f), fs::file_size(phone(f)) / 2); },
-       "PHONE.DAT", "INVALID DATA FILE", ""},
+       "PHONE.DAT", "shorter than its header says",
+       "shorter than its header says: PHONE.DAT was damaged: ",
+       " kept as PHONE.DAT.damaged; now ok, "},
+      {"a missing file", 10, [](const fs::path& f) { fs::remove(f / "LOG.DAT"); }, "LOG.DAT",
+       "not there (the start makes it empty)", "not there: made empty", "; now ok, 0 records"},
+      {"a text file in place of a data file", 10,
+       [](const fs::path& f) { std::ofstream(f / "X_REF.DAT") << std::string(9000, 'x'); },
+       "X_REF.DAT", "INVALID DATA FILE", "", ""},
       {"a missing memo", 10, [](const fs::path& f) { fs::remove(f / "USR_CITY.MEM"); },
-       "USR_CITY.DAT", "MEMO FILE NOT FOUND", ""},
+       "USR_CITY.MEM", "MEMO FILE NOT FOUND", "", ""},
       {"a link to nothing", 10,
        [](const fs::path& f) {
          fs::remove(f / "TSKFILE.DAT");
          fs::create_symlink(f / "elsewhere" / "TSKFILE.DAT", f / "TSKFILE.DAT");
        },
-       "TSKFILE.DAT", "BROKEN LINK", ""},
+       "TSKFILE.DAT", "BROKEN LINK", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,24 +183,22 @@ TEST(Check, EachDamageTheStartKnowsIsToldAndRepairedAsTheStartRepairsIt) {
 
     const Told plain = check(folder.path(), false);
     EXPECT_EQ(plain.status, 1);
-    EXPECT_TRUE(line_of(plain.out, c.file).starts_with(c.told)) << plain.out;
+    const std::string told = line_of(plain.out, c.file);
+    EXPECT_TRUE(told.starts_with(c.told) && !told.starts_with("ok")) << plain.out;
     EXPECT_EQ(line_of(plain.out, "CITY.DAT"), "ok, 0 records") << "the other files are checked";
     EXPECT_EQ(contents(folder.path()), before) << "a check without --repair changes nothing";
 
     const Told repaired = check(folder.path(), true);
-    if (c.repaired.empty()) {
+    const std::string line = line_of(repaired.out, c.file);
+    if (c.now.empty()) {
       EXPECT_EQ(repaired.status, 1);
-      EXPECT_EQ(line_of(repaired.out, c.file),
-                c.told + " (not mended: the start cannot mend this either)");
+      EXPECT_EQ(line, told + " (not mended: the start cannot mend this either)");
+      EXPECT_EQ(contents(folder.path()), before) << "nothing it cannot mend is changed";
       continue;
     }
     EXPECT_EQ(repaired.status, 0) << repaired.out;
-    EXPECT_TRUE(line_of(repaired.out, c.file).starts_with(c.repaired)) << repaired.out;
-    EXPECT_TRUE(line_of(repaired.out, c.file).ends_with(" records")) << repaired.out;
-    if (!c.memo_line.empty()) {
-      EXPECT_TRUE(line_of(repaired.out, "USR_CITY.MEM").starts_with(c.memo_line)) << repaired.out;
-      EXPECT_NE(line_of(repaired.out, "USR_CITY.MEM"), "ok, 200 notes") << "notes were lost";
-    }
+    EXPECT_TRUE(line.starts_with(c.mended.empty() ? told : c.mended)) << line;
+    EXPECT_NE(line.find(c.now), std::string::npos) << line;
     const Told after = check(folder.path(), false);
     EXPECT_EQ(after.status, 0) << after.out;
   }

@@ -14,6 +14,45 @@ using namespace sqlite_store;
 
 namespace {
 
+// A finding of the check as one line, without the heading SQLite gives the database it is in
+// ("*** in database main ***").
+std::string one_line(const char* text) {
+  if (text == nullptr) return "unreadable";
+  std::string line;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view part = rest.substr(0, end);
+    if (!part.empty() && !part.starts_with("*** in database "))
+      line += (line.empty() ? "" : "; ") + std::string(part);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return line.empty() ? std::string(text) : line;
+}
+
+// The first finding of PRAGMA integrity_check on `db`: "" when it says ok. `code` gets an error
+// that kept the check from running (a damaged page the check cannot read past is a finding).
+std::string integrity_fault(sqlite3* db, int* code) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  std::string fault;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text == nullptr || std::string_view(text) != "ok") fault = one_line(text);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  *code = err::kNone;
+  if (rc != SQLITE_OK) {
+    *code = code_for_sqlite(db, rc);
+    if (*code == err::kRebuildKeys || *code == err::kInvalidDataFile) {
+      fault = sqlite3_errmsg(db);
+      *code = err::kNone;
+    }
+  }
+  return fault;
+}
+
 // Copies database `schema` of `source` to `target`; then reopens the copy to check it and to
 // count the rows of `table`. Returns 0 or an error code; `damage` gets what the check found.
 int copy_database(sqlite3* source, const char* schema, const std::filesystem::path& target,
@@ -38,7 +77,7 @@ int copy_database(sqlite3* source, const char* schema, const std::filesystem::pa
   int rc = check.open(target, SQLITE_OPEN_READONLY);
   if (rc != SQLITE_OK) return code_for_sqlite(check.db, rc);
   int code = err::kNone;
-  *damage = integrity_fault(check.db, "main", &code);
+  *damage = integrity_fault(check.db, &code);
   if (code != err::kNone || !damage->empty()) return code;
   *rows = check.value(std::string("SELECT count(*) FROM ") + table, &rc);
   return code_for_sqlite(check.db, rc);

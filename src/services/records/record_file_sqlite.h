@@ -806,13 +806,6 @@ struct RecordFile::Impl {
   }
 };
 
-namespace sqlite_store {
-// The first finding of PRAGMA integrity_check on database `schema` of `db`: "" when it says ok.
-// `code` gets an error that kept the check from running (a damaged page the check cannot read
-// past is a finding, not an error).
-std::string integrity_fault(sqlite3* db, std::string_view schema, int* code);
-}  // namespace sqlite_store
-
 // A damaged page met while running: note it in the file so that the next start rebuilds.
 inline void mark_for_rebuild(RecordFile::Impl& impl, FileId id) {
   if (impl.marked_for_rebuild || !impl.db()) return;
