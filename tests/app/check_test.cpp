@@ -2,7 +2,6 @@
 // --repair: the line of the damaged file, nothing changed by a plain check, the start's mend
 // made and told by --repair, and a sound folder afterwards wherever the start could mend it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,19 +58,11 @@ void overwrite_page(const fs::path& path, std::int64_t page, int page_size, char
   write_bytes(path, (page - 1) * page_size, std::string(page_size, fill));
 }
 
-std::int64_t middle_leaf_of_memo(const fs::path& memo) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(memo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT pageno FROM dbstat WHERE name = 'memos' AND pagetype = 'leaf' "
-                     "ORDER BY pageno",
-                     -1, &stmt, nullptr);
-  std::vector<std::int64_t> leaves;
-  while (sqlite3_step(stmt) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(stmt, 0));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return leaves.empty() ? 0 : leaves[leaves.size() / 2];
+// The middle page of the rows of `table` ("records", "memos") in the file at `path`.
+void overwrite_middle_leaf(const fs::path& path, std::string_view table) {
+  const TablePages pages = table_pages(path, table);
+  ASSERT_GE(pages.leaves.size(), 3u);
+  overwrite_page(path, pages.leaves[pages.leaves.size() / 2], pages.page_size, '\xAB');
 }
 
 std::map<std::string, std::string> contents(const fs::path& folder) {
@@ -149,12 +140,13 @@ TEST(Check, EachDamageTheStartKnowsIsToldAndRepairedAsTheStartRepairsIt) {
        "the keys are to be made again", "the keys are to be made again: keys rebuilt",
        "; now ok, 50 records"},
       {"a damaged page of the memo", 10,
-       [](const fs::path& f) {
-         overwrite_page(f / "USR_CITY.MEM", middle_leaf_of_memo(f / "USR_CITY.MEM"), 4096, '\xAB');
-       },
+       [](const fs::path& f) { overwrite_middle_leaf(f / "USR_CITY.MEM", "memos"); },
        "USR_CITY.MEM", "damaged",
        "damaged, or not the memo of this file: USR_CITY.MEM was damaged: ",
        " kept as USR_CITY.MEM.damaged; now ok, "},
+      {"a damaged page of records", 300,
+       [&](const fs::path& f) { overwrite_middle_leaf(phone(f), "records"); }, "PHONE.DAT", "", "",
+       " kept as PHONE.DAT.damaged; now ok, "},
       {"a truncated file", 300,
        [&](const fs::path& f) { fs::resize_file(phone(f), fs::file_size(phone(f)) / 2); },
        "PHONE.DAT", "shorter than its header says",
