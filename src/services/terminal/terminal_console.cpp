@@ -221,6 +221,10 @@ bool has_16_colors(std::string_view term) {
   return true;
 }
 
+bool colour_refused(const char* no_color) {
+  return no_color != nullptr && *no_color != '\0';
+}
+
 std::string_view setup_sequence() {
   return kSetup;
 }
@@ -258,7 +262,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
     throw std::runtime_error("Cannot create the signal pipe.");
   }
   const char* term = std::getenv("TERM");
-  writer_.set_options({.utf8 = utf8_, .colors16 = terminal::has_16_colors(term ? term : "")});
+  writer_.set_options({.utf8 = utf8_,
+                       .colors16 = terminal::has_16_colors(term ? term : ""),
+                       .colour = !terminal::colour_refused(std::getenv("NO_COLOR"))});
 
   g_wanted = 1;
   g_terminate_signal = 0;
