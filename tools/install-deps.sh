@@ -6,7 +6,8 @@ packages=(build-essential cmake pkg-config libsqlite3-dev libgeographiclib-dev g
   libgmock-dev libvterm-dev tmux util-linux
   sqlite3
   libhowardhinnant-date-dev libdate-tz3 tzdata
-  libical-dev)
+  libical-dev
+  libncurses-dev)
 
 missing=()
 for p in "${packages[@]}"; do

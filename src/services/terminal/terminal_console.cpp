@@ -26,6 +26,7 @@
 #include <string>
 
 #include "services/terminal/keys.h"
+#include "services/terminal/terminal_type.h"
 
 namespace zt {
 namespace {
@@ -245,6 +246,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
   if (!::isatty(g_in_fd) || !::isatty(g_out_fd)) {
     throw std::runtime_error("This program must be run in a terminal.");
   }
+  if (const std::string missing = terminal::missing_for_screens(std::getenv("TERM"));
+      !missing.empty())
+    throw std::runtime_error(missing);
   if (::tcgetattr(g_in_fd, &g_saved_termios) != 0) {
     throw std::runtime_error(std::string("Cannot read the terminal settings: ") +
                              std::strerror(errno));
