@@ -182,6 +182,18 @@ std::vector<std::string> TmuxSession::lines() const {
   return result;
 }
 
+std::vector<std::string> TmuxSession::styled_lines() const {
+  const std::string text = tmux({"capture-pane", "-p", "-e", "-t", kTarget});
+  std::vector<std::string> result;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    result.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
 std::string TmuxSession::screen() const {
   std::string joined;
   for (const auto& line : lines()) joined += line + "\n";

@@ -45,6 +45,9 @@ class TmuxSession {
   // The pane as text lines (UTF-8), each padded with blanks to the pane width.
   std::vector<std::string> lines() const;
   std::string screen() const;  // lines() joined with '\n'
+  // The pane's lines with the SGR sequences that give their cells' looks, as tmux keeps them
+  // (capture-pane -e): each sequence says what changes from the cell before.
+  std::vector<std::string> styled_lines() const;
   // `width` columns of row `row` from column `col`, both counted from 1 as on the headless console.
   std::string text(int row, int col, int width) const;
   // Waits until `text` appears anywhere on the pane; false after `timeout`.
