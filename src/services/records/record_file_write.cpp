@@ -384,7 +384,8 @@ int RecordFile::write(Change change, RecordFile* other) {
     }
     if (taken.rc != SQLITE_OK) {
       other->error_ = taken.code;
-      if (not_taken) {
+      // A rewrite is taken back to the record as it was, which must have been read first.
+      if (not_taken && (change == Change::kAdd || before)) {
         const Outcome back =
             take_back(impl, id_, *link, record_number, before ? &*before : nullptr);
         // As after any commit that met the disk: the file opened afresh says what it holds.
