@@ -22,10 +22,15 @@ namespace zt {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: zorvante                      run the screens in the working directory\n"
+    "Usage: zorvante [--dir DIR]          run the screens on the data folder\n"
     "       zorvante export AREA [--format FORMAT] [--vcard-version 3.0|4.0] [FILE]\n"
     "       zorvante import AREA [--dry-run] FILE\n"
     "       zorvante --help | --version\n"
+    "\n"
+    "The data folder holds the record files, ZORVANTE.HLP and PORTS.MAP. It is DIR of\n"
+    "--dir DIR, given before export or import too (zorvante --dir ~/travel export phone);\n"
+    "else $ZORVANTE_DIR; else the current folder when it holds a record file or\n"
+    "ZORVANTE.HLP; else ${XDG_DATA_HOME:-$HOME/.local/share}/zorvante, made on first use.\n"
     "\n"
     "AREA and the formats it is written in (CSV when no --format is given):\n"
     "  phone        the phone book            csv, vcard\n"
@@ -40,8 +45,8 @@ constexpr std::string_view kUsage =
     "or 4.0 for the phone book and iCalendar for the task list, told apart by their content.\n"
     "It reports each record as added, skipped as a duplicate or refused with the reason, adds\n"
     "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
-    "the same report and writes nothing. Both work on the data files of the working directory\n"
-    "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+    "the same report and writes nothing. Both work on the data files of the data folder and\n"
+    "say FILE IS ALREADY LOCKED while the program runs there.\n"
     "\n"
     "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
 
@@ -176,6 +181,12 @@ int run_import(const exchange::ExchangedFile& file, const Arguments& arguments,
 
 bool is_command_line(int argc, const char* const* argv) {
   return argc > 1 && argv[1] != nullptr;
+}
+
+bool command_uses_records(int argc, const char* const* argv) {
+  if (!is_command_line(argc, argv)) return false;
+  const std::string_view command = argv[1];
+  return command == "export" || command == "import";
 }
 
 int run_command_line(int argc, const char* const* argv, const std::filesystem::path& directory,
