@@ -38,13 +38,18 @@ void spill(const std::filesystem::path& path, std::string_view text) {
 }
 
 // Runs the program with `args` in `directory`, `input` on its standard input; its standard
-// output goes to `output` when one is named (a device such as /dev/full).
+// output goes to `output` when one is named (a device such as /dev/full). `directory` is its
+// data folder, and HOME an empty folder of its own.
 Ran run(const std::filesystem::path& directory, std::vector<std::string> args,
         std::string_view input = "", const char* output = nullptr) {
   TempDirectory streams;
   spill(streams / "in", input);
+  std::filesystem::create_directory(streams / "home");
   const pid_t child = ::fork();
   if (child == 0) {
+    ::setenv("HOME", (streams / "home").c_str(), 1);
+    ::setenv("ZORVANTE_DIR", directory.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
     const int in = ::open((streams / "in").c_str(), O_RDONLY);
     const int out = output ? ::open(output, O_WRONLY)
                            : ::open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -199,8 +204,10 @@ TEST(CommandLine, AnExportNeverReplacesADataFile) {
 }
 
 TEST(CommandLine, WhileTheProgramRunsThereExportAndImportSayTheFileIsLocked) {
-  e2e::TmuxSession s(std::string(ZT_PROGRAM) + "; exec sleep 600");
-  std::filesystem::copy_file(ZT_HELP_FILE, s.directory() / "ZORVANTE.HLP");
+  e2e::TmuxSession s(std::string(ZT_PROGRAM) + "; exec sleep 600",
+                     {.prepare = [](const std::filesystem::path& dir) {
+                       std::filesystem::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP");
+                     }});
   ASSERT_TRUE(s.wait_for_text("ZORVAN-TELI", 10s)) << s.screen();
   // The settings form of a first run shows once every file is open.
   ASSERT_TRUE(s.wait_for_text("SPEC FILE MAINTENANCE", 10s) || s.wait_for_text("MAIN MENU", 1s))

@@ -26,6 +26,12 @@ std::string program_command(const std::string& prefix = "") {
          "echo exit=$status; exec sleep 600";
 }
 
+// The session's folder holds the help file before the program starts, so the program keeps
+// its records there.
+const TmuxSession::Options kInItsFolder{.prepare = [](const fs::path& dir) {
+  fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP");
+}};
+
 // The program's process: the one whose working directory is the session's.
 pid_t program_pid(const TmuxSession& session) {
   const std::string binary = fs::path(ZT_PROGRAM).filename().string();
@@ -88,7 +94,7 @@ class EndingSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBackAndLeavesTheFilesWhole) {
   const int signal_number = GetParam();
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
   const pid_t pid = program_pid(session);
   ASSERT_NE(pid, 0);
@@ -109,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
 class IgnoredSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(IgnoredSignal, LeavesTheProgramRunning) {
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
   const pid_t pid = program_pid(session);
   ASSERT_NE(pid, 0);
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, ::testing::Values(SIGPIPE, SIGX
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(FileSizeLimit, AnAddPastItIsAnErrorTheFormReportsAndTheProgramGoesOn) {
-  TmuxSession setup(program_command());
+  TmuxSession setup(program_command(), kInItsFolder);
   first_run_to_the_main_menu(setup);
   setup.send_keys({"Escape"});
   ASSERT_TRUE(setup.wait_for_text("exit=0")) << setup.screen();
