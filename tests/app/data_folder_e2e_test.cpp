@@ -1,64 +1,27 @@
 // The real program choosing its data folder: where an import's records go under each rule, and
 // each folder that cannot be used refused in one line on standard error, with status 1 and
 // nothing made anywhere, before the screens or the command start.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/support/temp_directory.h"
-
-extern char** environ;
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status = -1;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs the program in `directory` with `args`, `input` on its standard input and exactly the
 // variables of `variables` among HOME, ZORVANTE_DIR and XDG_DATA_HOME.
-Ran run(const fs::path& directory, const std::vector<std::string>& args,
-        const std::map<std::string, std::string>& variables, std::string_view input = "") {
-  TempDirectory streams;
-  std::ofstream(streams / "in", std::ios::binary) << input;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    for (const char* name : {"HOME", "ZORVANTE_DIR", "XDG_DATA_HOME"}) ::unsetenv(name);
-    for (const auto& [name, value] : variables) ::setenv(name.c_str(), value.c_str(), 1);
-    const int in = ::open((streams / "in").c_str(), O_RDONLY);
-    const int out = ::open("/dev/null", O_WRONLY);
-    const int err = ::open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    if (::chdir(directory.c_str()) != 0) ::_exit(127);
-    std::vector<std::string> words = {ZT_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(ZT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(streams / "err")};
+e2e::Ran run(const fs::path& directory, const std::vector<std::string>& args,
+             const e2e::FolderVariables& variables, std::string_view input = "") {
+  return e2e::run_program_with(ZT_PROGRAM, directory, args, variables, input);
 }
 
 // Everything under `root`, as paths relative to it.
@@ -84,35 +47,34 @@ struct Places {
 TEST(DataFolderOfTheProgram, RecordsGoWhereTheRulesSay) {
   struct Case {
     const char* what;
-    std::vector<std::string> option;               // before the command
-    std::map<std::string, std::string> variables;  // values under the root
-    bool start_in_use;                             // the start folder holds ZORVANTE.HLP
-    const char* folder;                            // where PHONE.DAT goes, under the root
+    std::vector<std::string> option;  // before the command
+    e2e::FolderVariables variables;   // folders under the root
+    bool start_in_use;                // the start folder holds ZORVANTE.HLP
+    const char* folder;               // where PHONE.DAT goes, under the root
   };
+  // clang-format off
   const Case cases[] = {
-      {"--dir", {"--dir", "../mine"}, {{"ZORVANTE_DIR", "env"}, {"HOME", "home"}}, true, "mine"},
-      {"--dir=", {"--dir=../a/b"}, {{"HOME", "home"}}, false, "a/b"},
-      {"ZORVANTE_DIR", {}, {{"ZORVANTE_DIR", "env/deep"}, {"HOME", "home"}}, true, "env/deep"},
-      {"the current folder in use",
-       {},
-       {{"HOME", "home"}, {"XDG_DATA_HOME", "xdg"}},
-       true,
-       "start"},
-      {"XDG_DATA_HOME", {}, {{"HOME", "home"}, {"XDG_DATA_HOME", "xdg"}}, false, "xdg/zorvante"},
-      {"HOME", {}, {{"HOME", "home"}}, false, "home/.local/share/zorvante"},
+      // what               --dir                  variables                                  in use  folder
+      {"--dir",             {"--dir", "../mine"},  {{"ZORVANTE_DIR", "env"}, {"HOME", "home"}},   true,  "mine"},
+      {"--dir=",            {"--dir=../a/b"},      {{"HOME", "home"}},                            false, "a/b"},
+      {"ZORVANTE_DIR",      {},                    {{"ZORVANTE_DIR", "env/deep"}, {"HOME", "home"}}, true, "env/deep"},
+      {"the current folder", {},                   {{"HOME", "home"}, {"XDG_DATA_HOME", "xdg"}},  true,  "start"},
+      {"XDG_DATA_HOME",     {},                    {{"HOME", "home"}, {"XDG_DATA_HOME", "xdg"}},  false, "xdg/zorvante"},
+      {"HOME",              {},                    {{"HOME", "home"}},                            false, "home/.local/share/zorvante"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Places places;
     if (c.start_in_use) std::ofstream(places.root / "start/ZORVANTE.HLP") << "@TOPIC MENU\n";
-    std::map<std::string, std::string> variables;
+    e2e::FolderVariables variables;
     for (const auto& [name, value] : c.variables) variables[name] = places[value];
     std::vector<std::string> args = c.option;
     args.insert(args.end(), {"import", "phone", "-"});
-    const Ran ran = run(places.root / "start", args, variables, "Name\nPat\n");
+    const e2e::Ran ran = run(places.root / "start", args, variables, "Name\nPat\n");
     EXPECT_EQ(ran.status, 0) << c.what << ": " << ran.err;
     EXPECT_TRUE(fs::is_regular_file(places.root / c.folder / "PHONE.DAT")) << c.what;
     std::vector<std::string> made;
-    for (const std::string& name : tree(places.root))
+    for (const std::string& name : tree(places.root.path()))
       if (name.ends_with(".DAT")) made.push_back(name);
     EXPECT_EQ(made, std::vector<std::string>{(fs::path(c.folder) / "PHONE.DAT").string()})
         << c.what << ": the records of one folder only";
@@ -123,54 +85,38 @@ TEST(DataFolderOfTheProgram, AFolderThatCannotBeUsedIsToldInOneLineAndNothingIsM
   struct Case {
     const char* what;
     std::vector<std::string> option;
-    std::map<std::string, std::string>
-        variables;       // a value starting with "/" is not under the root
-    std::string folder;  // named in the message ("" for none)
+    e2e::FolderVariables variables;  // a value starting with "/" is not under the root
+    std::string folder;              // named in the message ("" for none)
     std::string reason;
   };
+  // clang-format off
   const Case cases[] = {
-      {"--dir names a file",
-       {"--dir", "../file"},
-       {{"HOME", "home"}},
-       "file",
-       "(named by --dir): it is not a folder"},
-      {"ZORVANTE_DIR names a file",
-       {},
-       {{"ZORVANTE_DIR", "file"}, {"HOME", "home"}},
-       "file",
-       "(named by ZORVANTE_DIR): it is not a folder"},
-      {"a folder under a file",
-       {"--dir", "../file/data"},
-       {{"HOME", "home"}},
-       "file/data",
-       "it is not a folder"},
-      {"a folder that cannot be made",
-       {"--dir", "/proc/zt-none/data"},
-       {{"HOME", "home"}},
-       "/proc/zt-none/data",
-       "it cannot be made: No such file or directory"},
-      {"a folder that cannot be written",
-       {},
-       {{"ZORVANTE_DIR", "/proc/self"}, {"HOME", "home"}},
-       "/proc/self",
-       "it cannot be written: "},
-      {"a user's folder that cannot be made",
-       {},
-       {{"XDG_DATA_HOME", "file"}},
-       "file/zorvante",
-       "it is not a folder"},
-      {"no HOME", {}, {}, "", "no data folder: HOME is not set"},
+      {"--dir names a file",          {"--dir", "../file"},            {{"HOME", "home"}},
+       "file",                        "(named by --dir): it is not a folder"},
+      {"ZORVANTE_DIR names a file",   {},                              {{"ZORVANTE_DIR", "file"}, {"HOME", "home"}},
+       "file",                        "(named by ZORVANTE_DIR): it is not a folder"},
+      {"a folder under a file",       {"--dir", "../file/data"},       {{"HOME", "home"}},
+       "file/data",                   "it is not a folder"},
+      {"a folder that cannot be made", {"--dir", "/proc/zt-none/data"}, {{"HOME", "home"}},
+       "/proc/zt-none/data",          "it cannot be made: No such file or directory"},
+      {"a folder that cannot be written", {},                          {{"ZORVANTE_DIR", "/proc/self"}, {"HOME", "home"}},
+       "/proc/self",                  "it cannot be written: "},
+      {"a user's folder under a file", {},                             {{"XDG_DATA_HOME", "file"}},
+       "file/zorvante",               "it is not a folder"},
+      {"no HOME",                     {},                              {},
+       "",                            "no data folder: HOME is not set"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const bool screens : {true, false}) {
       Places places;
-      const std::vector<std::string> before = tree(places.root);
-      std::map<std::string, std::string> variables;
+      const std::vector<std::string> before = tree(places.root.path());
+      e2e::FolderVariables variables;
       for (const auto& [name, value] : c.variables)
         variables[name] = value.starts_with("/") ? value : places[value];
       std::vector<std::string> args = c.option;
       if (!screens) args.insert(args.end(), {"export", "phone"});
-      const Ran ran = run(places.root / "start", args, variables);
+      const e2e::Ran ran = run(places.root / "start", args, variables);
       const std::string shown = std::string(c.what) + (screens ? " (screens)" : " (export)");
       EXPECT_EQ(ran.status, 1) << shown;
       ASSERT_TRUE(ran.err.starts_with("zorvante: ")) << shown << ": " << ran.err;
@@ -178,10 +124,13 @@ TEST(DataFolderOfTheProgram, AFolderThatCannotBeUsedIsToldInOneLineAndNothingIsM
       EXPECT_TRUE(ran.err.ends_with("\n")) << shown;
       if (!c.folder.empty()) {
         const std::string folder = c.folder.starts_with("/") ? c.folder : places[c.folder];
-        EXPECT_NE(ran.err.find(" " + folder + " "), std::string::npos) << shown << ": " << ran.err;
+        const std::size_t at = ran.err.find(" " + folder);
+        ASSERT_NE(at, std::string::npos) << shown << ": " << ran.err;
+        const char after = ran.err[at + 1 + folder.size()];
+        EXPECT_TRUE(after == ' ' || after == ':') << shown << ": " << ran.err;
       }
       EXPECT_NE(ran.err.find(c.reason), std::string::npos) << shown << ": " << ran.err;
-      EXPECT_EQ(tree(places.root), before) << shown << ": nothing is made";
+      EXPECT_EQ(tree(places.root.path()), before) << shown << ": nothing is made";
     }
   }
 }
@@ -189,7 +138,7 @@ TEST(DataFolderOfTheProgram, AFolderThatCannotBeUsedIsToldInOneLineAndNothingIsM
 TEST(DataFolderOfTheProgram, HelpAndVersionNeedNoDataFolder) {
   Places places;
   for (const char* command : {"--help", "--version"}) {
-    const Ran ran =
+    const e2e::Ran ran =
         run(places.root / "start", {"--dir", "../never", command}, {{"HOME", places["home"]}});
     EXPECT_EQ(ran.status, 0) << command << ": " << ran.err;
   }

@@ -63,8 +63,11 @@ TEST(DataFolder, IsChosenByTheOptionTheVariableTheCurrentFolderOrTheUsersFolder)
                                                         c.current_holds_records});
     EXPECT_EQ(choice.folder.string(), c.folder) << c.what;
     EXPECT_EQ(choice.error.empty(), *c.folder != '\0') << c.what << ": " << choice.error;
-    if (!choice.error.empty()) EXPECT_NE(choice.error.find("HOME"), std::string::npos) << c.what;
-    if (*c.folder != '\0') EXPECT_EQ(choice.rule, c.rule) << c.what;
+    if (!choice.error.empty()) {
+      EXPECT_NE(choice.error.find("HOME"), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(choice.rule, c.rule) << c.what;
+    }
   }
 }
 

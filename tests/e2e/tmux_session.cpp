@@ -42,11 +42,6 @@ std::vector<std::string> environment_for(const std::string& locale,
   return env;
 }
 
-std::filesystem::path make_temporary_directory(std::string pattern) {
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 // Runs a program, returns its standard output; throws when it fails.
 std::string run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int out[2];
@@ -116,8 +111,6 @@ bool poll_until(Condition condition, std::chrono::milliseconds timeout) {
 }  // namespace
 
 TmuxSession::TmuxSession(std::string command, Options options) : options_(std::move(options)) {
-  directory_ = make_temporary_directory("/tmp/zt-e2e-XXXXXX");
-  home_ = make_temporary_directory("/tmp/zt-e2e-home-XXXXXX");
   if (options_.prepare) options_.prepare(directory_);
   socket_ = (directory_ / "tmux.sock").string();
   std::filesystem::path config = directory_ / "tmux.conf";
@@ -137,14 +130,11 @@ TmuxSession::~TmuxSession() {
   } catch (const std::exception&) {
     // The server may be gone already.
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-  std::filesystem::remove_all(home_, ignored);
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args) const {
   args.insert(args.begin(), {"tmux", "-S", socket_});
-  return run(args, environment_for(options_.locale, home_));
+  return run(args, environment_for(options_.locale, home_.path()));
 }
 
 void TmuxSession::send_keys(std::initializer_list<std::string_view> names) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_directory.h"
+
 namespace zt::e2e {
 
 class TmuxSession {
@@ -37,7 +39,7 @@ class TmuxSession {
 
   const std::filesystem::path& directory() const { return directory_; }
   // The HOME of everything the session runs: a folder of its own, empty at the start.
-  const std::filesystem::path& home() const { return home_; }
+  const std::filesystem::path& home() const { return home_.path(); }
 
   // tmux key names as `send-keys` takes them: "Down", "Enter", "C-q", "F1", "Escape".
   void send_keys(std::initializer_list<std::string_view> names);
@@ -73,8 +75,9 @@ class TmuxSession {
   std::string tmux(std::vector<std::string> args) const;
 
   Options options_;
-  std::filesystem::path directory_;
-  std::filesystem::path home_;
+  TempDirectory temp_;
+  std::filesystem::path directory_ = temp_.path();
+  TempDirectory home_;
   std::string socket_;
 };
 

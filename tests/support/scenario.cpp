@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path make_temporary_directory() {
-  std::string pattern = (fs::temp_directory_path() / "zt-scenario-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 // The variables by which the program finds a user's data folder.
 constexpr const char* kFolderVariables[] = {"HOME", "ZORVANTE_DIR", "XDG_DATA_HOME"};
 
@@ -41,8 +35,7 @@ void add_settings_record() {
 Scenario::Scenario() : Scenario(Options{}) {}
 
 Scenario::Scenario(const Options& options)
-    : dir_(make_temporary_directory()),
-      clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
+    : clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
       console_(clock_),
       screen_(std::make_unique<Screen>(console_, clock_)) {
   // Nothing a scenario runs may reach the folders of the user running the tests.
@@ -72,8 +65,6 @@ Scenario::~Scenario() {
     else
       ::unsetenv(name.c_str());
   }
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
 }
 
 Scenario& Scenario::keys(std::initializer_list<int> codes) {

@@ -16,6 +16,7 @@
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt::test {
 
@@ -63,7 +64,8 @@ class Scenario {
   bool shows(std::string_view needle) const;
 
  private:
-  std::filesystem::path dir_;
+  TempDirectory temp_;
+  std::filesystem::path dir_ = temp_.path();
   // The variables as they were before, put back at the end.
   std::map<std::string, std::optional<std::string>> outer_environment_;
   FakeClock clock_;

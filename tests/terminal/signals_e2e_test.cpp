@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -28,23 +28,8 @@ std::string program_command(const std::string& prefix = "") {
 
 // The session's folder holds the help file before the program starts, so the program keeps
 // its records there.
-const TmuxSession::Options kInItsFolder{.prepare = [](const fs::path& dir) {
-  fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP");
-}};
-
-// The program's process: the one whose working directory is the session's.
-pid_t program_pid(const TmuxSession& session) {
-  const std::string binary = fs::path(ZT_PROGRAM).filename().string();
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-    if (error || exe.filename() != binary) continue;
-    if (fs::read_symlink(entry.path() / "cwd", error) == session.directory()) return std::stoi(pid);
-  }
-  return 0;
-}
+const TmuxSession::Options kInItsFolder{
+    .prepare = [](const fs::path& dir) { fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP"); }};
 
 // A first run: the settings form saves LPT1 as offered, then the main menu waits.
 void first_run_to_the_main_menu(TmuxSession& session) {
@@ -96,7 +81,7 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndLeavesTheFilesWhole) {
   const int signal_number = GetParam();
   TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
-  const pid_t pid = program_pid(session);
+  const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
   ASSERT_EQ(::kill(pid, signal_number), 0);
   expect_terminal_given_back(session, 128 + signal_number);
@@ -117,7 +102,7 @@ class IgnoredSignal : public ::testing::TestWithParam<int> {};
 TEST_P(IgnoredSignal, LeavesTheProgramRunning) {
   TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
-  const pid_t pid = program_pid(session);
+  const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
   ASSERT_EQ(::kill(pid, GetParam()), 0);
   // Still reading keys: into the travel guide and back, then out through the main menu.
