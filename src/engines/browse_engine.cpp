@@ -39,8 +39,12 @@ std::string fitted(std::string text, int width) {
 
 class Browse final : public BrowseRun {
  public:
-  Browse(const BrowseSpec& spec, Screen& screen)
-      : spec_(spec), screen_(screen), window_(screen, spec.layout), fields_(screen) {
+  Browse(const BrowseSpec& spec, Screen& screen, ScreenState state)
+      : BrowseRun(state),
+        spec_(spec),
+        screen_(screen),
+        window_(screen, spec.layout),
+        fields_(screen) {
     for (const BrowseColumn& c : spec.columns)
       if (!c.compute) kept_fields_.push_back(c.field);
     for (const FieldRef& f : spec.hidden_keys) kept_fields_.push_back(f);
@@ -182,7 +186,8 @@ PageEntry Browse::entry_from_buffer() const {
   e.shown.reserve(spec_.columns.size());
   for (const BrowseColumn& c : spec_.columns) {
     const int width = c.width > 0 ? c.width : rec::width(c.field);
-    e.shown.push_back(fitted(c.compute ? c.compute() : rec::shown(c.field, c.picture), width));
+    e.shown.push_back(
+        fitted(c.compute ? c.compute(screen_state()) : rec::shown(c.field, c.picture), width));
   }
   e.kept.reserve(kept_fields_.size());
   for (const FieldRef& f : kept_fields_) e.kept.push_back(rec::raw(f));
@@ -391,7 +396,7 @@ void Browse::show_page() {
 }
 
 void Browse::show_detail() {
-  show_values(screen_, spec_.detail);
+  show_values(screen_, spec_.detail, screen_state());
 }
 
 void Browse::show_locator() {
@@ -419,6 +424,7 @@ void Browse::search_from_buffer() {
 void Browse::call_form(std::int16_t action) {
   ACTION = action;
   record_procedure()();
+  if (spec_.form && ACTION == 0 && spec_.after_write) spec_.after_write(*this, action);
 }
 
 void Browse::add_record() {
@@ -673,8 +679,8 @@ void Browse::run() {
 
 }  // namespace
 
-void run_browse(const BrowseSpec& spec) {
-  Browse browse(spec, zt::screen());
+void run_browse(const BrowseSpec& spec, ScreenState state) {
+  Browse browse(spec, zt::screen(), state);
   browse.run();
 }
 

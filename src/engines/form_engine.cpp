@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engines/work_variables.h"
+#include "services/records/record_file.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
 
 namespace zt {
 namespace {
-
-constexpr int kDuplicateKey = 40;
 
 std::string_view message_for(std::int16_t action) {
   switch (action) {
@@ -106,8 +105,8 @@ bool write_record(FormRun& form, FieldSet& fields) {
   const std::int16_t action = ACTION;
   if ((action == 1 || action == 2) && spec.before_write) spec.before_write(form);
   FileId other = spec.file;
-  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(action, &other);
-  int error = 0;
+  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(form, action, &other);
+  int error = record_error::kNone;
   switch (action) {
     case 1:
       error = with_other ? rec::add_with(spec.file, other) : rec::add(spec.file);
@@ -121,13 +120,13 @@ bool write_record(FormRun& form, FieldSet& fields) {
     default:
       break;
   }
-  if (error == 0) {
-    if (spec.after_write) spec.after_write(action);
+  if (error == record_error::kNone) {
+    if (spec.after_write) spec.after_write(form, action);
     ACTION = 0;
     return true;
   }
   MESSAGE = rec::error_text(spec.file);
-  if (error != kDuplicateKey) {
+  if (error != record_error::kDuplicateKey) {
     std::string text = "Error: " + rec::error_text(spec.file) + " " +
                        error_context(action, rec::file_label(spec.file));
     if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
@@ -183,7 +182,7 @@ int FormRun::data_index(int field_number) const {
   return index >= 0 && index < static_cast<int>(spec_.fields.size()) ? index : -1;
 }
 
-void run_form(const FormSpec& spec) {
+void run_form(const FormSpec& spec, ScreenState state) {
   const RecordKeptForAbandon found(spec.file);
   Screen& screen = zt::screen();
   const OpenLayout window(screen, spec.layout);
@@ -192,7 +191,7 @@ void run_form(const FormSpec& spec) {
   if (spec.field_attr != 0 || spec.edit_attr != 0)
     fields.set_colours(spec.field_attr, spec.edit_attr);
   build_fields(spec, fields);
-  FormRun form(spec, fields);
+  FormRun form(spec, fields, state);
   fields.alert(key::kCtrlEnter);
   fields.alert(key::kCtrlEsc);
   for (const FormKey& k : spec.keys) fields.alert(k.key);
@@ -200,7 +199,7 @@ void run_form(const FormSpec& spec) {
 
   for (;;) {
     if (spec.before_wait) spec.before_wait(form);
-    show_values(screen, spec.shown);
+    show_values(screen, spec.shown, form.screen_state());
     assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
     // During a completion pass the message is left alone until the pass stops somewhere.
     if (spec.message_row > 0 && !(fields.pass_running() && fields.next_field() > fields.current()))
