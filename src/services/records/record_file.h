@@ -255,6 +255,9 @@ class RecordFile {
 RecordFile& data_file(FileId id);
 // Closes every open data file (the end of the run).
 void close_all_data_files();
+// Whether another program holds a record file of `directory` locked, as a running copy of this
+// one holds them all: asks each file there for a read, and changes nothing.
+bool record_files_in_use(const std::filesystem::path& directory);
 // Completes the rewrites that changes of two files decided before the last run ended (see
 // add_with()); start-up calls it once every file is open. Reads only, when there are none.
 void complete_linked_writes();
