@@ -48,7 +48,7 @@ std::optional<exchange::Format> format_named(std::string_view name, std::string_
   return std::nullopt;
 }
 
-// The record file or memo of the working directory that `path` names, if it names one: an export
+// The record file or memo of the data folder that `path` names, if it names one: an export
 // written there would replace the records it reads.
 std::optional<std::string_view> data_file_at(const std::string& path,
                                              const std::filesystem::path& directory) {
@@ -229,14 +229,19 @@ const AreaSpec* area_named(std::string_view name) {
 // --- the usage, read from the tables ---
 
 std::string usage() {
-  std::string text =
-      "Usage: zorvante                      run the screens in the working directory\n";
+  std::string text = "Usage: zorvante [--dir DIR]          run the screens on the data folder\n";
   for (const CommandSpec& command : kCommands)
     text += "       zorvante " + std::string(command.synopsis) + "\n";
   std::string alone;
   for (const CommandSpec& option : kGlobalOptions)
     if (!option.hidden) alone += (alone.empty() ? "" : " | ") + std::string(option.name);
   text += "       zorvante " + alone + "\n";
+  text +=
+      "\n"
+      "The data folder holds the record files, ZORVANTE.HLP and PORTS.MAP. It is DIR of\n"
+      "--dir DIR, given before a command too (zorvante --dir ~/travel export phone); else\n"
+      "$ZORVANTE_DIR; else the current folder when it holds a record file or ZORVANTE.HLP;\n"
+      "else ${XDG_DATA_HOME:-$HOME/.local/share}/zorvante, made on first use.\n";
   text += "\nAREA and the formats it is written in (CSV when no --format is given):\n";
   for (const AreaSpec& area : kAreas) {
     std::string formats;
@@ -256,13 +261,13 @@ std::string usage() {
       "or 4.0 for the phone book and iCalendar for the task list, told apart by their content.\n"
       "It reports each record as added, skipped as a duplicate or refused with the reason, adds\n"
       "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
-      "the same report and writes nothing. Both work on the data files of the working directory\n"
-      "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+      "the same report and writes nothing. Both work on the data files of the data folder and\n"
+      "say FILE IS ALREADY LOCKED while the program runs there.\n"
       "\n"
       "backup copies every record file and the memo into DEST, a new or empty folder outside\n"
       "the data folder, checks each copy whole and prints its record count; a backup that\n"
-      "fails half-way removes what it wrote. DEST is a data folder itself: run zorvante there\n"
-      "to use it, or copy its files back to restore them.\n"
+      "fails half-way removes what it wrote. DEST is a data folder itself: zorvante --dir DEST\n"
+      "opens it; copy its files back to restore them.\n"
       "\n"
       "check reads every record file, its keys and the memo from end to end and prints a line\n"
       "a file: ok with its record count, or what is wrong; it exits with 1 when a file is not\n"
@@ -353,6 +358,10 @@ std::vector<std::string_view> formats_of(const AreaSpec& area) {
 
 bool is_command_line(int argc, const char* const* argv) {
   return argc > 1 && argv[1] != nullptr;
+}
+
+bool command_uses_records(int argc, const char* const* argv) {
+  return is_command_line(argc, argv) && row_named<CommandSpec>(kCommands, argv[1]) != nullptr;
 }
 
 int run_command_line(int argc, const char* const* argv, const std::filesystem::path& directory,
