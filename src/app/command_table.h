@@ -72,6 +72,11 @@ struct CommandSpec {
   int (*run)(const Invocation&) = nullptr;
 };
 
+// The option that may come before a command or the screens, the data folder: the program's
+// start reads it (app/data_folder.h) before the command line is parsed.
+inline constexpr OptionSpec kFolderOption{
+    .name = "--dir", .value = "DIR", .words = Words::kFolders};
+
 // The commands ("export", "import", ...) and the options that run alone ("--help",
 // "--version"), in the order the usage lists them.
 std::span<const CommandSpec> commands();

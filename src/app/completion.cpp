@@ -51,10 +51,25 @@ void add_words(Words words, std::span<const std::string_view> listed, const Area
 
 std::vector<std::string> completion_words(std::span<const std::string> typed) {
   std::vector<std::string> words;
+  // The data folder comes first, before the command.
+  bool folder_given = false;
+  while (!typed.empty() && (typed[0] == kFolderOption.name ||
+                            typed[0].starts_with(std::string(kFolderOption.name) + "="))) {
+    const bool separate = typed[0] == kFolderOption.name;
+    if (separate && typed.size() == 1) {
+      add_words(kFolderOption.words, {}, nullptr, words);
+      return words;
+    }
+    typed = typed.subspan(separate ? 2 : 1);
+    folder_given = true;
+  }
   if (typed.empty()) {
     for (const CommandSpec& command : commands()) words.emplace_back(command.name);
-    for (const CommandSpec& option : global_options())
-      if (!option.hidden) words.emplace_back(option.name);
+    if (!folder_given) {
+      words.emplace_back(kFolderOption.name);
+      for (const CommandSpec& option : global_options())
+        if (!option.hidden) words.emplace_back(option.name);
+    }
     return words;
   }
   const CommandSpec* command = command_named(typed[0]);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/command_table.h"
 #include "data/layouts.h"
 #include "services/files/text_files.h"
 #include "services/printing/printer_port.h"
@@ -14,7 +15,8 @@
 namespace zt {
 namespace {
 
-constexpr std::string_view kFolderOption = "--dir";
+// The option that names the folder, as the command line's table names it.
+constexpr std::string_view kFolderOptionName = kFolderOption.name;
 constexpr std::string_view kHelpFileName = "ZORVANTE.HLP";
 constexpr std::string_view kUserFolderName = "zorvante";
 
@@ -96,7 +98,7 @@ void fill_new_folder(const std::filesystem::path& folder) {
 std::string_view rule_name(FolderRule rule) {
   switch (rule) {
     case FolderRule::kOption:
-      return kFolderOption;
+      return kFolderOptionName;
     case FolderRule::kEnvironment:
       return "ZORVANTE_DIR";
     case FolderRule::kCurrent:
@@ -140,14 +142,14 @@ ProgramArguments read_program_arguments(int argc, char** argv) {
   int i = 1;
   for (; i < argc && read.error.empty(); ++i) {
     const std::string_view arg = argv[i];
-    if (arg == kFolderOption) {
+    if (arg == kFolderOptionName) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         read.error = "option --dir needs a folder";
         break;
       }
       read.folder = argv[++i];
-    } else if (arg.starts_with(std::string(kFolderOption) + "=")) {
-      read.folder = std::string(arg.substr(kFolderOption.size() + 1));
+    } else if (arg.starts_with(std::string(kFolderOptionName) + "=")) {
+      read.folder = std::string(arg.substr(kFolderOptionName.size() + 1));
       if (read.folder->empty()) read.error = "option --dir needs a folder";
     } else {
       break;  // the command and its own arguments

@@ -60,7 +60,14 @@ TEST(Completion, EveryWordOfferedIsOneTheCommandLineTakes) {
   for (const std::string& command : commands) {
     if (command.starts_with("-")) {
       expect_understood(folder.path(), {command});
-      EXPECT_EQ(offered_after(folder.path(), {command}), Words{}) << command << " runs alone";
+      const Words after = offered_after(folder.path(), {command});
+      if (after.empty()) continue;  // an option that runs alone
+      // The data folder's option: a folder, then the commands.
+      EXPECT_EQ(after, Words{"@folders"}) << command;
+      for (const std::string& each : commands)
+        if (!each.starts_with("-")) {
+          EXPECT_TRUE(has(offered_after(folder.path(), {command, "trips"}), each)) << each;
+        }
       continue;
     }
     std::vector<Words> starts = {{command}};
@@ -122,7 +129,10 @@ TEST(Completion, TheBashScriptOffersTheProgramsWords) {
     Words line;  // the words typed, the last one being completed
     std::string shown;
   } cases[] = {
-      {{"zorvante", ""}, "export import backup check find --help --version"},
+      {{"zorvante", ""}, "export import backup check find --dir --help --version"},
+      {{"zorvante", "--dir", "tr"}, "trips"},
+      {{"zorvante", "--dir", "trips", "ex"}, "export"},
+      {{"zorvante", "--dir=trips", "export", "t"}, "tasks"},
       {{"zorvante", "ex"}, "export"},
       {{"zorvante", "export", "p"}, "phone partners"},
       {{"zorvante", "export", "phone", "--format", ""}, "csv vcard"},

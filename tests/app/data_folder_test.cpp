@@ -22,45 +22,59 @@ struct Case {
 
 const Case kCases[] = {
     // what                          --dir         ZORVANTE_DIR  XDG_DATA_HOME  HOME     records
-    {"--dir first",                  "/d",         "/z",         "/x",          "/h",    true,
-     "/d", FolderRule::kOption},
-    {"--dir relative to the current", "../mine/",  "/z",         {},            "/h",    false,
-     "/work/mine", FolderRule::kOption},
-    {"then ZORVANTE_DIR",            {},           "/z",         "/x",          "/h",    true,
-     "/z", FolderRule::kEnvironment},
-    {"ZORVANTE_DIR relative",        {},           "data",       {},            "/h",    false,
-     "/work/trip/data", FolderRule::kEnvironment},
-    {"an empty ZORVANTE_DIR is none", {},          "",           {},            "/h",    true,
-     "/work/trip", FolderRule::kCurrent},
-    {"then a current folder in use", {},           {},           "/x",          "/h",    true,
-     "/work/trip", FolderRule::kCurrent},
-    {"then XDG_DATA_HOME",           {},           {},           "/x",          "/h",    false,
-     "/x/zorvante", FolderRule::kUser},
-    {"a relative XDG_DATA_HOME is none", {},       {},           "share",       "/h",    false,
-     "/h/.local/share/zorvante", FolderRule::kUser},
-    {"an empty XDG_DATA_HOME is none", {},         {},           "",            "/h/",   false,
-     "/h/.local/share/zorvante", FolderRule::kUser},
-    {"then HOME",                    {},           {},           {},            "/h",    false,
-     "/h/.local/share/zorvante", FolderRule::kUser},
-    {"XDG_DATA_HOME without HOME",   {},           {},           "/x",          {},      false,
-     "/x/zorvante", FolderRule::kUser},
-    {"no HOME",                      {},           {},           {},            {},      false,
-     "", FolderRule::kUser},
-    {"an empty HOME",                {},           {},           {},            "",      false,
-     "", FolderRule::kUser},
-    {"a relative HOME",              {},           {},           {},            "h",     false,
-     "", FolderRule::kUser},
+    {"--dir first", "/d", "/z", "/x", "/h", true, "/d", FolderRule::kOption},
+    {"--dir relative to the current",
+     "../mine/",
+     "/z",
+     {},
+     "/h",
+     false,
+     "/work/mine",
+     FolderRule::kOption},
+    {"then ZORVANTE_DIR", {}, "/z", "/x", "/h", true, "/z", FolderRule::kEnvironment},
+    {"ZORVANTE_DIR relative",
+     {},
+     "data",
+     {},
+     "/h",
+     false,
+     "/work/trip/data",
+     FolderRule::kEnvironment},
+    {"an empty ZORVANTE_DIR is none", {}, "", {}, "/h", true, "/work/trip", FolderRule::kCurrent},
+    {"then a current folder in use", {}, {}, "/x", "/h", true, "/work/trip", FolderRule::kCurrent},
+    {"then XDG_DATA_HOME", {}, {}, "/x", "/h", false, "/x/zorvante", FolderRule::kUser},
+    {"a relative XDG_DATA_HOME is none",
+     {},
+     {},
+     "share",
+     "/h",
+     false,
+     "/h/.local/share/zorvante",
+     FolderRule::kUser},
+    {"an empty XDG_DATA_HOME is none",
+     {},
+     {},
+     "",
+     "/h/",
+     false,
+     "/h/.local/share/zorvante",
+     FolderRule::kUser},
+    {"then HOME", {}, {}, {}, "/h", false, "/h/.local/share/zorvante", FolderRule::kUser},
+    {"XDG_DATA_HOME without HOME", {}, {}, "/x", {}, false, "/x/zorvante", FolderRule::kUser},
+    {"no HOME", {}, {}, {}, {}, false, "", FolderRule::kUser},
+    {"an empty HOME", {}, {}, {}, "", false, "", FolderRule::kUser},
+    {"a relative HOME", {}, {}, {}, "h", false, "", FolderRule::kUser},
 };
 
 TEST(DataFolder, IsChosenByTheOptionTheVariableTheCurrentFolderOrTheUsersFolder) {
   for (const Case& c : kCases) {
-    const FolderChoice choice = choose_data_folder({.option = c.option,
-                                                    .zorvante_dir = c.zorvante_dir,
-                                                    .xdg_data_home = c.xdg_data_home,
-                                                    .home = c.home,
-                                                    .current = kCurrent,
-                                                    .current_holds_records =
-                                                        c.current_holds_records});
+    const FolderChoice choice =
+        choose_data_folder({.option = c.option,
+                            .zorvante_dir = c.zorvante_dir,
+                            .xdg_data_home = c.xdg_data_home,
+                            .home = c.home,
+                            .current = kCurrent,
+                            .current_holds_records = c.current_holds_records});
     EXPECT_EQ(choice.folder.string(), c.folder) << c.what;
     EXPECT_EQ(choice.error.empty(), *c.folder != '\0') << c.what << ": " << choice.error;
     if (!choice.error.empty()) {
@@ -93,7 +107,8 @@ TEST(DataFolder, TheOptionComesBeforeTheCommandAndIsTakenOut) {
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
-    const ProgramArguments read = read_program_arguments(static_cast<int>(argv.size()), argv.data());
+    const ProgramArguments read =
+        read_program_arguments(static_cast<int>(argv.size()), argv.data());
     const std::string shown = c.args.empty() ? "(none)" : c.args.front();
     EXPECT_EQ(read.error, c.error) << shown;
     if (!c.error.empty()) continue;

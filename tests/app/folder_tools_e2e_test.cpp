@@ -56,9 +56,10 @@ TEST(FolderTools, ABackupIsADataFolderWithTheSameRecords) {
   EXPECT_EQ(backup.err, "");
   EXPECT_NE(backup.out.find("PHONE.DAT            2 records\n"), std::string::npos) << backup.out;
   EXPECT_NE(backup.out.find("CITY.DAT     not there\n"), std::string::npos) << backup.out;
+  // The copy opened as a data folder of its own, from anywhere.
   for (const char* area : {"phone", "tasks", "log", "memberships", "partners", "expenses"}) {
     const Ran original = run(folder.path(), {"export", area});
-    const Ran copy = run(destination, {"export", area});
+    const Ran copy = run(elsewhere.path(), {"--dir", destination.string(), "export", area});
     EXPECT_EQ(copy.status, 0) << area << ": " << copy.err;
     EXPECT_EQ(copy.out, original.out) << area;
     EXPECT_NE(copy.out.find('\n'), copy.out.rfind('\n')) << area << ": a record, not just a header";

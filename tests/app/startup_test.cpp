@@ -110,8 +110,8 @@ TEST(Startup, ALinkToNothingStopsWithItsOwnError) {
 TEST(Startup, HelpComesFromTheDataFolderElseFromTheInstalledShareFolder) {
   const struct {
     const char* what;
-    bool own_help;                 // the data folder holds a help file
-    const char* installed;         // the installed help file ("" for none)
+    bool own_help;                // the data folder holds a help file
+    const char* installed;        // the installed help file ("" for none)
     std::string_view first_line;  // what the help window shows first
   } cases[] = {
       {"own file first", true, "/nowhere/ZORVANTE.HLP", "USING THE MENUS"},
