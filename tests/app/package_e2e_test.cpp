@@ -108,7 +108,23 @@ TEST(PackageInTmux, UnpackedAnywhereItRunsFromAnEmptyFolderOnTheUsersDataFolder)
       program.string(), work / "elsewhere", {"export", "phone"}, {{"HOME", s.home().string()}});
   EXPECT_EQ(exported.status, 0) << exported.err;
   EXPECT_NE(exported.out.find("\"Traveller, Tess\",555-0199"), std::string::npos) << exported.out;
+  // So does find, over the records and the guide that came with the package.
+  const e2e::Ran found = e2e::run_program_with(program.string(), work / "elsewhere",
+                                               {"find", "tess"}, {{"HOME", s.home().string()}});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out, "phone: Traveller, Tess, 555-0199 (Name)\n");
   EXPECT_TRUE(fs::is_empty(work / "elsewhere"));
+
+  // Bash completes the commands through the script the package installs where bash-completion
+  // looks, asking the unpacked program.
+  const fs::path script = work / "root/usr/share/bash-completion/completions/zorvante";
+  ASSERT_TRUE(fs::exists(script));
+  const e2e::Ran completed = e2e::run_program_with(
+      "/bin/bash", work / "elsewhere",
+      {"-c", "source '" + script.string() +
+                 "'; COMP_WORDS=(zorvante ba); COMP_CWORD=1; _zorvante; echo \"${COMPREPLY[*]}\""},
+      {{"PATH", (work / "root/usr/bin").string() + ":/usr/bin:/bin"}});
+  EXPECT_EQ(completed.out, "backup\n") << completed.err;
 }
 
 }  // namespace
