@@ -63,9 +63,10 @@ Problems problems_of(const FileLayout& layout, const RecordFile::Check& found) {
 }
 
 // The lines of a sound file: its records, and its memo's notes, each after what was mended.
-std::string sound_lines(RecordFile& file, const FileLayout& layout, const std::string& before,
-                        const std::string& memo_before, bool* sound) {
-  const int code = file.open(file.path().parent_path());
+std::string sound_lines(RecordFile& file, const std::filesystem::path& directory,
+                        const std::string& before, const std::string& memo_before, bool* sound) {
+  const FileLayout& layout = file.layout();
+  const int code = file.open(directory);
   const RecordCounts counts =
       code == record_error::kNone ? count_records(file) : RecordCounts{code};
   file.close();
@@ -155,12 +156,12 @@ int check_files(const std::filesystem::path& directory, bool repair, const ToolO
         report += name + "not there, and could not be made: " + error_text(made) + "\n";
         sound = false;
       } else {
-        report += sound_lines(file, *layout, "not there: made empty; now ", "", &sound);
+        report += sound_lines(file, directory, "not there: made empty; now ", "", &sound);
       }
       continue;
     }
     if (found.sound()) {
-      report += sound_lines(file, *layout, "", "", &sound);
+      report += sound_lines(file, directory, "", "", &sound);
       continue;
     }
     const Problems problems = problems_of(*layout, found);
@@ -185,7 +186,7 @@ int check_files(const std::filesystem::path& directory, bool repair, const ToolO
     };
     const RecordFile::Check again = file.check(directory);
     if (code == record_error::kNone && again.sound()) {
-      report += sound_lines(file, *layout, told(problems.data, mended.data),
+      report += sound_lines(file, directory, told(problems.data, mended.data),
                             told(problems.memo, mended.memo), &sound);
       continue;
     }
