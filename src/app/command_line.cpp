@@ -127,7 +127,7 @@ int run_find(const Invocation& call) {
     return usage_error("find needs a TEXT to look for");
   if (call.operands.size() > 1)
     return usage_error("find looks for one TEXT (put words with blanks between them in quotes)");
-  if (!call.options.area.empty() && !search::searched_file(call.options.area))
+  if (call.options.area_given && !search::searched_file(call.options.area))
     return usage_error("unknown AREA " + call.options.area);
   return find_records(call.directory, call.operands[0], call.options.area, standard_streams());
 }
@@ -165,7 +165,11 @@ constexpr OptionSpec kCheckOptions[] = {
 };
 
 constexpr OptionSpec kFindOptions[] = {
-    {.name = "--area", .value = "AREA", .text = &OptionValues::area, .words = Words::kSearchAreas},
+    {.name = "--area",
+     .value = "AREA",
+     .text = &OptionValues::area,
+     .given = &OptionValues::area_given,
+     .words = Words::kSearchAreas},
 };
 
 constexpr CommandSpec kCommands[] = {

@@ -22,6 +22,7 @@ struct OptionValues {
   std::string format = "csv";
   std::string vcard_version = "4.0";
   std::string area;  // find's --area
+  bool area_given = false;
   bool format_given = false, version_given = false, dry_run = false, repair = false;
 };
 

@@ -101,6 +101,7 @@ TEST(FolderTools, WhatItDoesNotUnderstandIsStatusTwo) {
       {{"find", "hotel", "zurich"}, "find looks for one TEXT"},
       {{"find", "hotel", "--area", "cities"}, "unknown AREA cities"},
       {{"find", "hotel", "--area"}, "option --area needs a value"},
+      {{"find", "hotel", "--area="}, "unknown AREA \n"},
   };
   for (const auto& c : cases) {
     const Ran result = run(folder.path(), c.args);
