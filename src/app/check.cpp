@@ -182,7 +182,10 @@ int check_files(const std::filesystem::path& directory, bool repair, const ToolO
     auto told = [](const std::string& problem, std::string done) {
       if (problem.empty() && done.empty()) return std::string();
       if (done.ends_with('.')) done.pop_back();
-      return (problem.empty() ? "" : problem + ": ") + done + "; now ";
+      std::string text = problem.empty() ? "" : problem + ": ";
+      text += done;
+      text += "; now ";
+      return text;
     };
     const RecordFile::Check again = file.check(directory);
     if (code == record_error::kNone && again.sound()) {
