@@ -117,7 +117,7 @@ void task_entry(RecordBuffer& b, int i) {
 }
 
 // The query find's search of `file` amounts to, for TEXT in the LIKE pattern `pattern`.
-std::string like_query(const search::SearchedFile& file, const std::string& pattern) {
+std::string like_query(const search::SearchedFile& file, const std::string& pattern, bool ordered) {
   std::vector<const search::Item*> items;
   if (file.exchanged)
     for (const search::Item& item : file.exchanged->items) items.push_back(&item);
@@ -135,7 +135,8 @@ std::string like_query(const search::SearchedFile& file, const std::string& patt
   }
   std::string sql =
       "SELECT " + (named.empty() ? std::string("recno") : named) + " FROM records WHERE " + where;
-  if (file.order.is_set()) sql += " ORDER BY \"" + std::string(file.order.short_name()) + "\"";
+  if (ordered && file.order.is_set())
+    sql += " ORDER BY \"" + std::string(file.order.short_name()) + "\"";
   return sql + ";";
 }
 
@@ -176,22 +177,27 @@ int main(int argc, char** argv) {
       if (spawn({ZT_PROGRAM, "find", text.text}, folder, root / "find.out") != 0)
         fail(std::string("find ") + text.text + " found nothing");
     });
-    const double like = best_of([&] {
-      for (const FileId id : kFiles)
-        for (const search::SearchedFile& file : search::searched_files())
-          if (file.file == id)
-            spawn({"sqlite3", "-batch", "-readonly",
-                   (folder / std::string(layout_of(id).file_name)).string(),
-                   like_query(file, std::string("%") + text.text + "%")},
-                  folder, root / "like.out");
-    });
-    const double ratio = find / like;
+    auto like = [&](bool ordered) {
+      return best_of([&] {
+        for (const FileId id : kFiles)
+          for (const search::SearchedFile& file : search::searched_files())
+            if (file.file == id)
+              spawn({"sqlite3", "-batch", "-readonly",
+                     (folder / std::string(layout_of(id).file_name)).string(),
+                     like_query(file, std::string("%") + text.text + "%", ordered)},
+                    folder, root / "like.out");
+      });
+    };
+    const double like_ordered = like(true), like_unordered = like(false);
+    const double ratio = find / like_ordered;
     std::printf("find \"%s\": %s\n", text.text, text.what);
     std::printf("  zorvante find        %.3f s\n", find);
     std::printf("  sqlite3 LIKE         %.3f s  one query a file, the same columns and order\n",
-                like);
+                like_ordered);
     std::printf("  find / sqlite3       %.2fx   goal: within %.1fx, %s\n", ratio, kFindGoal,
                 ratio <= kFindGoal ? "met" : "NOT MET");
+    std::printf("  sqlite3 LIKE, in no order  %.3f s  (find / that: %.2fx)\n", like_unordered,
+                find / like_unordered);
   }
 
   auto clear_copy = [&] {

@@ -1,9 +1,10 @@
 // The search of one file: a pass over its records in record order that reads only the fields
-// it searches and shows, each text field folded and looked through for the folded text; the
-// records found are then told in the file's key order.
+// it searches and shows, each text field looked through for the folded text, folded as it is
+// compared; the records found are then told in the file's key order.
 #include "search/search.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "exchange/record_cells.h"
@@ -32,6 +33,36 @@ std::string shown(std::string_view cp437_text) {
   const std::size_t start = cp437_text.find_first_not_of(' ');
   return cp437::to_utf8(start == std::string_view::npos ? "" : cp437_text.substr(start));
 }
+
+// Finds a folded text in texts that are not folded, folding each byte as it compares it: the
+// bytes that fold to the text's first byte are looked for first, one table look-up each.
+class FoldedMatcher {
+ public:
+  explicit FoldedMatcher(std::string_view folded) : folded_(folded) {
+    for (int b = 0; b < 256; ++b) fold_[b] = fold_case(static_cast<std::uint8_t>(b));
+    for (int b = 0; b < 256; ++b)
+      starts_[b] = !folded_.empty() && fold_[b] == static_cast<std::uint8_t>(folded_[0]);
+  }
+
+  bool found_in(std::string_view text) const {
+    const std::size_t length = folded_.size();
+    if (length == 0 || text.size() < length) return length == 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* wanted = reinterpret_cast<const std::uint8_t*>(folded_.data());
+    for (std::size_t at = 0, last = text.size() - length; at <= last; ++at) {
+      if (!starts_[bytes[at]]) continue;
+      std::size_t i = 1;
+      while (i < length && fold_[bytes[at + i]] == wanted[i]) ++i;
+      if (i == length) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view folded_;
+  std::array<std::uint8_t, 256> fold_{};
+  std::array<bool, 256> starts_{};
+};
 
 struct Found {
   std::string key;
@@ -108,7 +139,7 @@ FileSearch search_file(const SearchedFile& file, std::string_view folded,
   data.scan_fields(read);
   const RecordBuffer& record = data.buffer();
   std::vector<Found> found;
-  std::string scratch;
+  const FoldedMatcher matcher(folded);
   int code;
   while ((code = data.next()) == record_error::kNone) {
     const Item* matched = nullptr;
@@ -116,8 +147,7 @@ FileSearch search_file(const SearchedFile& file, std::string_view folded,
     for (const Item* item : items) {
       for (const FieldRef& field : item->fields) {
         if (field.is_numeric()) continue;
-        fold_text(field_text(field, record), scratch);
-        if (scratch.find(folded) != std::string::npos) {
+        if (matcher.found_in(field_text(field, record))) {
           matched = item;
           matched_field = &field;
           break;
