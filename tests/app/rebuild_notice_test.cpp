@@ -14,22 +14,13 @@
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
+#include "tests/support/recording_console.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A headless console that keeps every image it was asked to show.
-class FrameRecorder : public HeadlessConsole {
- public:
-  using HeadlessConsole::HeadlessConsole;
-  void present(const ScreenImage& image) override {
-    HeadlessConsole::present(image);
-    frames.push_back(image);
-  }
-  std::vector<ScreenImage> frames;
-};
 
 std::string row_text(const ScreenImage& image, int row) {
   return screen_text(image).substr((row - 1) * 81, 80);
@@ -50,11 +41,10 @@ void stamp_with_other_key_encoding(const fs::path& file) {
 }
 
 TEST(Startup, KeysOfAnotherEncodingAreRebuiltUnderTheRowTwentyFiveNotice) {
-  std::string pattern = (fs::temp_directory_path() / "zt-rebuild-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const TempDirectory temp;
+  const fs::path& dir = temp.path();
   FakeClock clock;
-  FrameRecorder console(clock);
+  test::RecordingConsole console(clock);
   Screen screen(console, clock);
   install_screen(&screen);
 
@@ -68,13 +58,14 @@ TEST(Startup, KeysOfAnotherEncodingAreRebuiltUnderTheRowTwentyFiveNotice) {
   close_data_files();
   stamp_with_other_key_encoding(dir / "PHONE.DAT");
 
-  console.frames.clear();
+  console.screens.clear();
   G_OPENFILES(dir);
   const std::string notice = "REBUILDING KEY FILES FOR PHONE.DAT";
   const std::string centred = std::string((80 - notice.size()) / 2, ' ') + notice +
                               std::string(80 - (80 - notice.size()) / 2 - notice.size(), ' ');
   bool seen = false;
-  for (const ScreenImage& frame : console.frames) {
+  for (const test::ShownScreen& shown : console.screens) {
+    const ScreenImage& frame = shown.image;
     if (row_text(frame, 25) != centred) continue;
     seen = true;
     EXPECT_EQ(frame.at(24, 0).attr, 0x70) << "black on light grey";
@@ -89,7 +80,6 @@ TEST(Startup, KeysOfAnotherEncodingAreRebuiltUnderTheRowTwentyFiveNotice) {
 
   close_data_files();
   install_screen(nullptr);
-  fs::remove_all(dir);
 }
 
 }  // namespace

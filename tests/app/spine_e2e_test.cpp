@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -22,9 +22,8 @@ const char* const kDataFiles[] = {"FFCLUBS.DAT",  "PHONE.DAT",    "EXPENSE.DAT",
                                   "TSKFILE.DAT",  "LOG.DAT",      "CITY.DAT",    "MILEAGE.DAT",
                                   "USR_CITY.DAT", "SPECFILE.DAT", "USR_CITY.MEM"};
 
-// The program under a shell that prints its exit status and keeps the pane alive to be read.
 std::string program_command(const std::string& prefix = "") {
-  return prefix + ZT_PROGRAM + std::string("; echo exit=$?; exec sleep 600");
+  return e2e::shell_command(ZT_PROGRAM, prefix);
 }
 
 void copy_help_file(const fs::path& dir) {
@@ -184,24 +183,10 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
   ASSERT_TRUE(session.wait_for_text("exit=3")) << session.screen();
 }
 
-// The program's process: the one whose working directory is the session's.
-pid_t program_pid(const TmuxSession& session) {
-  const std::string binary = fs::path(ZT_PROGRAM).filename().string();
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-    if (error || exe.filename() != binary) continue;
-    if (fs::read_symlink(entry.path() / "cwd", error) == session.directory()) return std::stoi(pid);
-  }
-  return 0;
-}
-
 TEST(ProgramInTmux, TerminatedFromOutsideItClosesItsFilesAndGivesTheTerminalBack) {
   TmuxSession session(program_command());
   reach_main_menu(session);
-  const pid_t pid = program_pid(session);
+  const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   ASSERT_TRUE(session.wait_for_text("exit=143")) << session.screen();

@@ -107,9 +107,6 @@ bool poll_until(Condition condition, std::chrono::milliseconds timeout) {
 }  // namespace
 
 TmuxSession::TmuxSession(std::string command, Options options) : options_(std::move(options)) {
-  char pattern[] = "/tmp/zt-e2e-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
   socket_ = (directory_ / "tmux.sock").string();
   std::filesystem::path config = directory_ / "tmux.conf";
   std::ofstream(config) << "set -g status off\n"
@@ -128,8 +125,6 @@ TmuxSession::~TmuxSession() {
   } catch (const std::exception&) {
     // The server may be gone already.
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args) const {

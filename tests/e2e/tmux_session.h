@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_directory.h"
+
 namespace zt::e2e {
 
 class TmuxSession {
@@ -65,7 +67,8 @@ class TmuxSession {
   std::string tmux(std::vector<std::string> args) const;
 
   Options options_;
-  std::filesystem::path directory_;
+  TempDirectory temp_;
+  std::filesystem::path directory_ = temp_.path();
   std::string socket_;
 };
 

@@ -2,10 +2,7 @@
 // help and version, a round trip of the phone book through files and standard output, an
 // output file that a failed export leaves as it was, and the lock: while the program runs in a
 // directory, an export or import there says FILE IS ALREADY LOCKED at once.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_directory.h"
 
 namespace zt {
@@ -23,47 +21,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using e2e::Ran;
 
 void spill(const std::filesystem::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the program with `args` in `directory`, `input` on its standard input; its standard
-// output goes to `output` when one is named (a device such as /dev/full).
 Ran run(const std::filesystem::path& directory, std::vector<std::string> args,
         std::string_view input = "", const char* output = nullptr) {
-  TempDirectory streams;
-  spill(streams / "in", input);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open((streams / "in").c_str(), O_RDONLY);
-    const int out = output ? ::open(output, O_WRONLY)
-                           : ::open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    if (::chdir(directory.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(ZT_PROGRAM)};
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(ZT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  Ran result;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = slurp(streams / "out");
-  result.err = slurp(streams / "err");
-  return result;
+  return e2e::run_program(ZT_PROGRAM, directory, std::move(args), input, output);
 }
 
 TEST(CommandLine, WhatItDoesNotUnderstandIsStatusTwoOnStandardError) {
@@ -142,10 +108,10 @@ TEST(CommandLine, ThePhoneBookGoesOutAndComesBackThroughFilesAndPipes) {
   const Ran vcf = run(first.path(), {"export", "phone", "--format", "vcard", "book.vcf"});
   EXPECT_EQ(vcf.status, 0) << vcf.err;
   EXPECT_EQ(vcf.out, "");
-  EXPECT_NE(slurp(first / "book.vcf").find("FN:Zoë Ångström\r\n"), std::string::npos);
+  EXPECT_NE(read_all(first / "book.vcf").find("FN:Zoë Ångström\r\n"), std::string::npos);
 
   // The vCards, piped in, make the same book in another directory.
-  const Ran back = run(second.path(), {"import", "phone", "-"}, slurp(first / "book.vcf"));
+  const Ran back = run(second.path(), {"import", "phone", "-"}, read_all(first / "book.vcf"));
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(run(second.path(), {"export", "phone"}).out, csv.out);
 }
@@ -156,7 +122,7 @@ TEST(CommandLine, AFailureIsStatusOneAndLeavesTheOutputAsItWas) {
   const Ran missing = run(directory.path(), {"export", "phone", "old.csv"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "zorvante: PHONE.DAT: FILE NOT FOUND\n");
-  EXPECT_EQ(slurp(directory / "old.csv"), "what was there\n");
+  EXPECT_EQ(read_all(directory / "old.csv"), "what was there\n");
 
   const Ran unread = run(directory.path(), {"import", "phone", "nowhere.csv"});
   EXPECT_EQ(unread.status, 1);
@@ -179,7 +145,7 @@ TEST(CommandLine, AFailureIsStatusOneAndLeavesTheOutputAsItWas) {
 TEST(CommandLine, AnExportNeverReplacesADataFile) {
   TempDirectory directory;
   ASSERT_EQ(run(directory.path(), {"import", "phone", "-"}, "Name\nKept\n").status, 0);
-  const std::string book = slurp(directory / "PHONE.DAT");
+  const std::string book = read_all(directory / "PHONE.DAT");
   std::filesystem::create_symlink(directory / "PHONE.DAT", directory / "book.link");
   for (const std::string target : {"PHONE.DAT", "./PHONE.DAT", "book.link"}) {
     const Ran over = run(directory.path(), {"export", "phone", target});
@@ -191,7 +157,7 @@ TEST(CommandLine, AnExportNeverReplacesADataFile) {
   const Ran other = run(directory.path(), {"export", "log", "PHONE.DAT"});
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err, "zorvante: PHONE.DAT: is the data file PHONE.DAT: nothing was written\n");
-  EXPECT_EQ(slurp(directory / "PHONE.DAT"), book);
+  EXPECT_EQ(read_all(directory / "PHONE.DAT"), book);
   const Ran again = run(directory.path(), {"export", "phone"});
   EXPECT_EQ(again.out,
             "Name,Phone,Label 2,Phone 2,Label 3,Phone 3,Label 4,Phone 4,Address,City,"

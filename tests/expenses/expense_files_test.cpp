@@ -9,9 +9,9 @@
 
 #include "app/startup.h"
 #include "data/expense_layout.h"
-#include "expenses/expenses.h"
 #include "engines/record_access.h"
 #include "engines/work_variables.h"
+#include "expenses/expenses.h"
 #include "services/records/record_file.h"
 #include "services/records/record_index_pages.h"
 #include "services/records/sqlite_fault_vfs.h"
@@ -91,7 +91,7 @@ class InScenarioDirectory {
 };
 
 std::string expected(const std::string& name) {
-  return read_all(fs::path(ZT_EXPECTED_DIR) / name);
+  return read_all(fs::path(ZT_LISTINGS_DIR) / name);
 }
 
 TEST(ExpenseListing, EveryWeekWithItsStoredTotalInTheOrderOfTheWeekText) {

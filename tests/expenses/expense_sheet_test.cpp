@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "data/expense_layout.h"
-#include "expenses/expenses.h"
 #include "engines/form_engine.h"
-#include "tests/phone/phone_fixture.h"
+#include "expenses/expenses.h"
+#include "services/screen/help.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -55,9 +56,9 @@ struct Totals {
   std::string week;
 };
 
-class ExpenseSheet : public PhoneBookTest {
+class ExpenseSheet : public FilesOnScreenTest {
  protected:
-  ExpenseSheet() : PhoneBookTest({FileId::EXPENSE}) {}
+  ExpenseSheet() : FilesOnScreenTest({FileId::EXPENSE}) {}
 
  public:  // for the scripts of the case tables
   RecordFile& file() { return data_file(FileId::EXPENSE); }
@@ -116,7 +117,7 @@ TEST_F(ExpenseSheet, EnterGoesDownEachDayAndVisitsTheRowLabelsOnceOnTheFirstDay)
   std::vector<Place> stops;
   console_.action = [&] { stops.push_back(cursor()); };
   new_week();
-  for (int i = 0; i < kDataFields; ++i) keys({ActingConsole::kActionKey, kEnter});
+  for (int i = 0; i < kDataFields; ++i) keys({RecordingConsole::kActionKey, kEnter});
   EXPECT_TRUE(run(EXPENSE)) << "completing the last day's last cell saves the week";
   EXPECT_EQ(ACTION, 0);
   EXPECT_EQ(file().count(), 1);
@@ -173,7 +174,7 @@ TEST_F(ExpenseSheet, UpGoesToTheCellAbove) {
     console_.action = [&] { before = cursor(); };
     new_week();
     for (int i = 0; i < c.enters; ++i) keys({kEnter});
-    keys({ActingConsole::kActionKey, kUp});
+    keys({RecordingConsole::kActionKey, kUp});
     EXPECT_FALSE(run(EXPENSE));
     EXPECT_EQ(before, c.from);
     EXPECT_EQ(cursor(), c.to);
@@ -225,7 +226,7 @@ TEST_F(ExpenseSheet, TheTotalsAreExactSumsOfTheAmountsAsTheyAreKept) {
       type(amount);
       keys({kEnter});
     }
-    keys({ActingConsole::kActionKey, kCtrlEnter});
+    keys({RecordingConsole::kActionKey, kCtrlEnter});
     ASSERT_TRUE(run(EXPENSE));
     EXPECT_EQ(shown.days[0], c.day_1);
     EXPECT_EQ(shown.week, c.week);

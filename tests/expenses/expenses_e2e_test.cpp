@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/support/file_contents.h"
 
 namespace zt {
@@ -15,9 +15,6 @@ namespace {
 
 using e2e::TmuxSession;
 using namespace std::chrono_literals;
-
-#define ASSERT_SHOWN(session, text) \
-  ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
 
 void enter(TmuxSession& s, std::string_view typed = {}) {
   if (!typed.empty()) s.send_text(typed);

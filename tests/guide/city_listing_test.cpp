@@ -1,6 +1,6 @@
 // The city listing from its prompt to the printed file: every record of the chosen city but the
 // state and country records, in key order with its category label, byte for byte against
-// listings laid out by hand from the band table (tests/reports/expected); and the prompt's
+// listings laid out by hand from the band table (tests/golden/listings); and the prompt's
 // ways out, which print nothing.
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <functional>
 #include <sstream>
 
-#include "guide/guide.h"
 #include "engines/work_variables.h"
+#include "guide/guide.h"
 #include "services/terminal/keys.h"
 #include "support/file_contents.h"
 #include "tests/guide/guide_records.h"
@@ -118,7 +118,7 @@ TEST(CityListing, PrintsTheChosenCityOrNothing) {
     EXPECT_EQ(s.run(CITY_RPT), c.returns);
     EXPECT_EQ(s.beeps(), c.beeps);
     if (c.listing) {
-      EXPECT_EQ(read_all("LPT1.PRN"), read_all(fs::path(ZT_EXPECTED_DIR) / c.listing));
+      EXPECT_EQ(read_all("LPT1.PRN"), read_all(fs::path(ZT_LISTINGS_DIR) / c.listing));
     } else {
       EXPECT_FALSE(fs::exists("LPT1.PRN"));
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -22,9 +22,6 @@ std::string two_runs_command() {
   return std::string(ZT_LOADER) + " " + ZT_MASTER_DIR + " . > /dev/null && " + program +
          "; echo first run ended; read line; " + program + "; echo exit=$?; exec sleep 600";
 }
-
-#define ASSERT_SHOWN(session, text) \
-  ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
 
 // Past the settings form that a folder without settings opens first, to the main menu.
 void to_main_menu(TmuxSession& s) {

@@ -21,6 +21,7 @@
 #include "services/records/record_file.h"
 #include "services/text/cp437.h"
 #include "tests/support/scenario.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt::test {
 
@@ -54,10 +55,6 @@ inline void write_place(RecordBuffer& b, const Place& p) {
 class CityFile {
  public:
   explicit CityFile(std::vector<Place> places) : places_(std::move(places)) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zt-guide-city-" + std::to_string(::getpid()) + "-" + std::to_string(++made_));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     RecordFile& file = data_file(FileId::CITY);
     EXPECT_EQ(file.create(dir_), 0);
     std::size_t next = 0;
@@ -68,10 +65,6 @@ class CityFile {
     }),
               0);
     file.close();
-  }
-  ~CityFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
   CityFile(const CityFile&) = delete;
   CityFile& operator=(const CityFile&) = delete;
@@ -86,9 +79,9 @@ class CityFile {
   }
 
  private:
-  inline static int made_ = 0;
   std::vector<Place> places_;
-  std::filesystem::path dir_;
+  TempDirectory temp_;
+  std::filesystem::path dir_ = temp_.path();
 };
 
 // Adds a notes record; `notes` is the memo as its 8 lines of 60 characters run together.

@@ -8,7 +8,7 @@
 
 #include "data/layouts.h"
 #include "services/records/record_file.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -19,8 +19,7 @@ using namespace std::chrono_literals;
 
 // The program starts once the test has placed its data files and the "ready" mark.
 std::string program_command() {
-  return std::string("while [ ! -f ready ]; do sleep 0.05; done; ") + ZT_PROGRAM +
-         "; echo exit=$?; exec sleep 600";
+  return e2e::shell_command(ZT_PROGRAM, "while [ ! -f ready ]; do sleep 0.05; done; ");
 }
 
 // One airline programme and two city pairs from Boston, written before the program starts.

@@ -1,5 +1,5 @@
 // FF_X_RPT from the real X_REF.DAT, byte for byte against listings laid out from its tables
-// (tests/partners/expected): every link by airline (any case together), type letter and
+// (tests/golden/listings): every link by airline (any case together), type letter and
 // partner, the blank airline first, the second notes line left out; an empty file prints the
 // header and the two closing carriage returns.
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "partners/partners.h"
 #include "engines/work_variables.h"
+#include "partners/partners.h"
 #include "support/file_contents.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"
@@ -58,8 +58,7 @@ TEST(PartnershipReport, ListsEveryLinkByAirlineTypeAndPartner) {
     // The report puts the caller's current record back.
     const std::uint32_t current = c.links.empty() ? 0 : rec::pointer(FileId::X_REF);
     ASSERT_TRUE(s.run(FF_X_RPT));
-    EXPECT_EQ(read_all("LPT1.PRN"),
-              read_all(std::filesystem::path(ZT_PARTNERS_EXPECTED_DIR) / c.expected));
+    EXPECT_EQ(read_all("LPT1.PRN"), read_all(std::filesystem::path(ZT_LISTINGS_DIR) / c.expected));
     EXPECT_EQ(rec::pointer(FileId::X_REF), current);
     EXPECT_EQ(RPT_DEVICE, "");
   }

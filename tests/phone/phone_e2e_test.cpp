@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -15,14 +15,8 @@ using e2e::TmuxSession;
 using namespace std::chrono_literals;
 
 std::string program_command() {
-  return std::string(ZT_PROGRAM) + "; echo exit=$?; exec sleep 600";
+  return e2e::shell_command(ZT_PROGRAM);
 }
-
-// Waits for `text`, failing the test with the screen when it does not come.
-#define EXPECT_SHOWN(session, text) \
-  EXPECT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
-#define ASSERT_SHOWN(session, text) \
-  ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
 
 // The form is up and reading keys: typed text goes into it, not into the list's locator.
 void add_entry(TmuxSession& s, std::string_view name, std::string_view phone) {

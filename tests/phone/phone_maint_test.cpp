@@ -287,7 +287,7 @@ TEST_F(PhoneMaint, DelOfTheOnlyEntryOnAPageRebuildsItFromWhatTheBookHoldsThen) {
     SCOPED_TRACE(c.added_behind_its_back);
     add("Lonely");
     console_.action = [this, &c] { add(c.added_behind_its_back); };
-    keys({ActingConsole::kActionKey, kDel, kEnter});
+    keys({RecordingConsole::kActionKey, kDel, kEnter});
     run(PHONE_MAINT);
     EXPECT_EQ(page(), (std::vector<std::string>{c.shown, "", "", "", "", "", "", "", "", "", "", "",
                                                 "", "", "", ""}));
@@ -315,7 +315,7 @@ class PhoneMaintBehindItsBack : public PhoneMaint {
 };
 
 TEST_F(PhoneMaintBehindItsBack, EnterOnAVanishedEntrySkipsTheFormAndRebuildsThePage) {
-  keys({kDown, ActingConsole::kActionKey, kEnter});
+  keys({kDown, RecordingConsole::kActionKey, kEnter});
   run(PHONE_MAINT);
   EXPECT_EQ(page(), (std::vector<std::string>{"Adams", "Clark", "", "", "", "", "", "", "", "", "",
                                               "", "", "", "", ""}));
@@ -323,7 +323,7 @@ TEST_F(PhoneMaintBehindItsBack, EnterOnAVanishedEntrySkipsTheFormAndRebuildsTheP
 }
 
 TEST_F(PhoneMaintBehindItsBack, DelOnAVanishedEntryDoesNothing) {
-  keys({kDown, ActingConsole::kActionKey, kDel});
+  keys({kDown, RecordingConsole::kActionKey, kDel});
   run(PHONE_MAINT);
   EXPECT_EQ(maint_name(2), "Baker");
   EXPECT_EQ(maint_bar_line(), 2);

@@ -12,6 +12,7 @@
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
 #include "support/golden.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt::test {
 namespace {
@@ -67,21 +68,11 @@ TEST_F(ScreenTest, StopMessageShowsAtMost46CharactersInQuotes) {
 
 class Help : public ScreenTest {
  protected:
-  Help() {
-    // The process id keeps apart the runs of one test that go at the same time (one key at a
-    // time and all at once).
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zt_help_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    set_help_file((dir_ / "ZORVANTE.HLP").string());
-  }
-  ~Help() override {
-    set_help_file("");
-    std::filesystem::remove_all(dir_);
-  }
+  Help() { set_help_file((dir_ / "ZORVANTE.HLP").string()); }
+  ~Help() override { set_help_file(""); }
   void write_help(std::string_view text) { std::ofstream(help_file(), std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  TempDirectory temp_;
+  std::filesystem::path dir_ = temp_.path();
 };
 
 struct MessageCase {

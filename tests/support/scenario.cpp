@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path make_temporary_directory() {
-  std::string pattern = (fs::temp_directory_path() / "zt-scenario-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 void add_settings_record() {
   RecordFile& settings = data_file(FileId::SPECFILE);
   settings.clear();
@@ -37,8 +31,7 @@ void add_settings_record() {
 Scenario::Scenario() : Scenario(Options{}) {}
 
 Scenario::Scenario(const Options& options)
-    : dir_(make_temporary_directory()),
-      clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
+    : clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
       console_(clock_),
       screen_(std::make_unique<Screen>(console_, clock_)) {
   install_screen(screen_.get());
@@ -55,8 +48,6 @@ Scenario::Scenario(const Options& options)
 Scenario::~Scenario() {
   close_data_files();
   install_screen(nullptr);
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
 }
 
 Scenario& Scenario::keys(std::initializer_list<int> codes) {

@@ -13,6 +13,7 @@
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt::test {
 
@@ -60,7 +61,8 @@ class Scenario {
   bool shows(std::string_view needle) const;
 
  private:
-  std::filesystem::path dir_;
+  TempDirectory temp_;
+  std::filesystem::path dir_ = temp_.path();
   FakeClock clock_;
   HeadlessConsole console_;
   std::unique_ptr<Screen> screen_;

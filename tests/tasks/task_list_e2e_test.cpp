@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/support/file_contents.h"
 
 namespace zt {
@@ -16,9 +16,6 @@ namespace {
 
 using e2e::TmuxSession;
 using namespace std::chrono_literals;
-
-#define ASSERT_SHOWN(session, text) \
-  ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
 
 // Types a new task into the form that is up and saves it with Ctrl-Enter.
 void type_task(TmuxSession& s, std::string_view desc, std::string_view priority,

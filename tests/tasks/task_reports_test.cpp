@@ -1,5 +1,5 @@
 // The three task reports byte for byte against listings laid out by hand from their tables
-// (tests/reports/expected), with their control breaks and selections; then on the real files
+// (tests/golden/listings), with their control breaks and selections; then on the real files
 // of a run, where the history date comes from the settings record.
 #include "tasks/task_reports.h"
 
@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/fake_report_data.h"
 #include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
 #include "support/file_contents.h"
 #include "support/temp_directory.h"
+#include "tests/support/fake_report_data.h"
 #include "tests/support/scenario.h"
 #include "tests/tasks/task_records.h"
 
@@ -27,7 +27,7 @@ using test::FakeRecord;
 using test::FakeReportData;
 
 std::string expected(const std::string& name) {
-  return read_all(std::filesystem::path(ZT_EXPECTED_DIR) / name);
+  return read_all(std::filesystem::path(ZT_LISTINGS_DIR) / name);
 }
 
 struct Printed {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -24,20 +24,6 @@ std::string program_command(const std::string& prefix = "") {
          "; status=$?; "
          "if [ \"$before\" = \"$(stty -g)\" ]; then echo TTY-RESTORED; else echo TTY-CHANGED; fi; "
          "echo exit=$status; exec sleep 600";
-}
-
-// The program's process: the one whose working directory is the session's.
-pid_t program_pid(const TmuxSession& session) {
-  const std::string binary = fs::path(ZT_PROGRAM).filename().string();
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-    if (error || exe.filename() != binary) continue;
-    if (fs::read_symlink(entry.path() / "cwd", error) == session.directory()) return std::stoi(pid);
-  }
-  return 0;
 }
 
 // A first run: the settings form saves LPT1 as offered, then the main menu waits.
@@ -90,7 +76,7 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndLeavesTheFilesWhole) {
   const int signal_number = GetParam();
   TmuxSession session(program_command());
   first_run_to_the_main_menu(session);
-  const pid_t pid = program_pid(session);
+  const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
   ASSERT_EQ(::kill(pid, signal_number), 0);
   expect_terminal_given_back(session, 128 + signal_number);
@@ -111,7 +97,7 @@ class IgnoredSignal : public ::testing::TestWithParam<int> {};
 TEST_P(IgnoredSignal, LeavesTheProgramRunning) {
   TmuxSession session(program_command());
   first_run_to_the_main_menu(session);
-  const pid_t pid = program_pid(session);
+  const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
   ASSERT_EQ(::kill(pid, GetParam()), 0);
   // Still reading keys: into the travel guide and back, then out through the main menu.

@@ -16,34 +16,9 @@
 #include "services/terminal/headless_console.h"
 #include "services/terminal/keys.h"
 #include "services/time/clock.h"
+#include "tests/support/recording_console.h"
 
 namespace zt::test {
-
-struct ShownScreen {
-  std::int32_t time_of_day;  // the fake clock when it was shown
-  ScreenImage image;
-};
-
-class WatchedConsole : public HeadlessConsole {
- public:
-  explicit WatchedConsole(FakeClock& clock) : HeadlessConsole(clock), clock_(clock) {}
-  void present(const ScreenImage& image) override {
-    HeadlessConsole::present(image);
-    if (screens.empty() || !(screens.back().image == image))
-      screens.push_back({clock_.time_of_day(), image});
-  }
-  std::vector<ShownScreen> screens;
-
- private:
-  FakeClock& clock_;
-};
-
-// The code page 437 text of `width` cells at a screen position (rows and columns from 1).
-inline std::string text_of(const ScreenImage& image, int row, int col, int width) {
-  std::string text;
-  for (int c = col; c < col + width; ++c) text += static_cast<char>(image.at(row - 1, c - 1).ch);
-  return text;
-}
 
 class UtilityScreenTest : public ::testing::Test {
  protected:
@@ -67,7 +42,7 @@ class UtilityScreenTest : public ::testing::Test {
   const std::vector<ShownScreen>& shown() const { return console_.screens; }
 
   FakeClock clock_;
-  WatchedConsole console_{clock_};
+  RecordingConsole console_{clock_};
   Screen screen_{console_, clock_};
 };
 

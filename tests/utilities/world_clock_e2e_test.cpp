@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -49,8 +49,7 @@ constexpr Compared kCompared[] = {
 };
 
 TEST(WorldClockInTmux, ShowsWhatTheSystemsDateTellsForTheSameZones) {
-  TmuxSession s("TZ=" + std::string(kMachineZone) + " " + ZT_PROGRAM +
-                "; echo exit=$?; exec sleep 600");
+  TmuxSession s(e2e::shell_command(ZT_PROGRAM, "TZ=" + std::string(kMachineZone) + " "));
   ASSERT_TRUE(s.wait_for_text("SPEC FILE MAINTENANCE", 10s)) << s.screen();
   s.send_keys({"Escape"});  // the first run's settings form
   ASSERT_TRUE(s.wait_for_text("MAIN MENU", 10s)) << s.screen();

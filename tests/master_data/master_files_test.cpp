@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "data/layouts.h"
 #include "services/records/record_file.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt {
 namespace {
@@ -27,14 +29,13 @@ std::size_t lines_of(const fs::path& file) {
 class MasterFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "zt-master-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    temp_ = std::make_unique<TempDirectory>();
+    dir_ = temp_->path();
     const std::string command =
         std::string(ZT_LOADER) + " " + ZT_MASTER_DIR + " " + dir_.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() { temp_.reset(); }
 
   void SetUp() override {
     ASSERT_EQ(data_file(FileId::CITY).open(dir_), 0);
@@ -51,9 +52,9 @@ class MasterFiles : public ::testing::Test {
     return static_cast<int>(mileage.buffer().number(MIL::MILES));
   }
 
-  static fs::path dir_;
+  inline static std::unique_ptr<TempDirectory> temp_;
+  inline static fs::path dir_;
 };
-fs::path MasterFiles::dir_;
 
 TEST_F(MasterFiles, EverySeedRecordIsInTheCityFile) {
   const fs::path seeds = ZT_MASTER_DIR;

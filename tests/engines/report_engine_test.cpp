@@ -9,8 +9,6 @@
 #include <sstream>
 
 #include "data/layouts.h"
-#include "reports/fake_report_data.h"
-#include "reports/report_fixture.h"
 #include "engines/waiting.h"
 #include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
@@ -18,6 +16,8 @@
 #include "services/time/clock.h"
 #include "services/time/day_number.h"
 #include "support/temp_directory.h"
+#include "tests/engines/report_fixture.h"
+#include "tests/support/fake_report_data.h"
 
 namespace zt {
 namespace {

@@ -1,8 +1,8 @@
 // The form engine's hooks and shared number handling on small instances: values worked out
 // afresh at every pass, a step run before every wait and one run just before the write, a form
 // without a message line, the one rounding of typed amounts, and a write that fails.
-#include "../phone/phone_fixture.h"
 #include "engines/form_engine.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -45,9 +45,9 @@ void SUM_FORM() {
   run_form(kSumForm);
 }
 
-class SumForm : public PhoneBookTest {
+class SumForm : public FilesOnScreenTest {
  protected:
-  SumForm() : PhoneBookTest({FileId::EXPENSE}) {}
+  SumForm() : FilesOnScreenTest({FileId::EXPENSE}) {}
   RecordFile& file() { return data_file(FileId::EXPENSE); }
   void open_for_add() {
     rec::clear(FileId::EXPENSE, rec::Fill::kBlanks);

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace zt {
 namespace {
@@ -16,14 +16,9 @@ using namespace std::chrono_literals;
 
 // CITY.DAT and MILEAGE.DAT built from the seeds as a first `make run` does, then the program.
 std::string program_on_shipped_data() {
-  return std::string(ZT_LOADER) + " " + ZT_MASTER_DIR + " . > /dev/null && " + ZT_PROGRAM +
-         "; echo exit=$?; exec sleep 600";
+  return e2e::shell_command(ZT_PROGRAM,
+                            std::string(ZT_LOADER) + " " + ZT_MASTER_DIR + " . > /dev/null && ");
 }
-
-#define ASSERT_SHOWN(session, text) \
-  ASSERT_TRUE((session).wait_for_text(text, 10s)) << (session).screen()
-#define ASSERT_GONE(session, text) \
-  ASSERT_TRUE((session).wait_for_text_gone(text, 10s)) << (session).screen()
 
 TEST(MasterDataInTmux, AHotelAddedInTheCityFileIsListedInHotelInformation) {
   TmuxSession s(program_on_shipped_data());

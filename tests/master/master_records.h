@@ -17,6 +17,7 @@
 #include "services/records/record_file.h"
 #include "tests/guide/guide_records.h"
 #include "tests/support/scenario.h"
+#include "tests/support/temp_directory.h"
 
 namespace zt::test {
 
@@ -42,10 +43,6 @@ inline void write_pair(RecordBuffer& b, const Pair& p) {
 class MileageFile {
  public:
   MileageFile(int count, const std::function<Pair(int)>& pair) : count_(count) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zt-master-mileage-" + std::to_string(::getpid()) + "-" + std::to_string(++made_));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     RecordFile& file = data_file(FileId::MILEAGE);
     EXPECT_EQ(file.create(dir_), 0);
     int next = 0;
@@ -56,10 +53,6 @@ class MileageFile {
     }),
               0);
     file.close();
-  }
-  ~MileageFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
   MileageFile(const MileageFile&) = delete;
   MileageFile& operator=(const MileageFile&) = delete;
@@ -78,9 +71,9 @@ class MileageFile {
   }
 
  private:
-  inline static int made_ = 0;
   int count_;
-  std::filesystem::path dir_;
+  TempDirectory temp_;
+  std::filesystem::path dir_ = temp_.path();
 };
 
 // The four windows, all centred.

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "master/master.h"
 #include "engines/form_engine.h"
 #include "engines/work_variables.h"
+#include "master/master.h"
 #include "services/records/sqlite_fault_vfs.h"
 #include "services/terminal/keys.h"
-#include "tests/master_maintenance/master_records.h"
+#include "tests/master/master_records.h"
 #include "utilities/distances.h"
 
 namespace zt::test {

@@ -6,9 +6,9 @@
 
 #include "printing/processes_in.h"
 #include "printing/stepping_clock.h"
-#include "reports/report_fixture.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
+#include "tests/engines/report_fixture.h"
 
 namespace zt {
 namespace {

@@ -9,8 +9,9 @@
 #include <iterator>
 #include <map>
 
-#include "../phone/phone_fixture.h"
 #include "engines/browse_engine.h"
+#include "services/screen/help.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -58,11 +59,11 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
   return bytes;
 }
 
-class CityView : public PhoneBookTest {
+class CityView : public FilesOnScreenTest {
  protected:
-  CityView() : PhoneBookTest({FileId::CITY}) {}
+  CityView() : FilesOnScreenTest({FileId::CITY}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     city_views = 0;
     const struct {
       const char* city;
@@ -183,11 +184,11 @@ void CLOCK_VIEW() {
   run_view(kClockView);
 }
 
-class ClockView : public PhoneBookTest {
+class ClockView : public FilesOnScreenTest {
  protected:
-  ClockView() : PhoneBookTest({}) {}
+  ClockView() : FilesOnScreenTest({}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     refreshed_at.clear();
     keys_handled_at.clear();
     clock_.set_time(3'603'001);  // 10:00:30
@@ -294,7 +295,7 @@ TEST_F(ListWithAView, EnterInTheViewRebuildsThePageOnTheRecordAndEscLeavesItAsIt
 class EmptyListWithAView : public ListWithAView {
  protected:
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     city_views = 0;
   }
 };

@@ -2,10 +2,10 @@
 // five-line entries, its form, the mileage file with its count of pairs, and its form.
 #include <gtest/gtest.h>
 
-#include "master/master.h"
 #include "engines/work_variables.h"
+#include "master/master.h"
 #include "services/terminal/keys.h"
-#include "tests/master_maintenance/master_records.h"
+#include "tests/master/master_records.h"
 #include "tests/support/golden.h"
 
 namespace zt::test {

@@ -2,8 +2,8 @@
 // key fields after the typed one, whatever record a move left in the buffer (with a fixed
 // prefix, hidden key fields, a negative amount in the key), and the lists whose locator every
 // other key empties, also the bar's own moves.
-#include "../phone/phone_fixture.h"
 #include "engines/browse_engine.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -40,11 +40,11 @@ void EMPTIED_CITY_LIST() {
   run_browse(kEmptiedCityList);
 }
 
-class CityLocator : public PhoneBookTest {
+class CityLocator : public FilesOnScreenTest {
  protected:
-  CityLocator() : PhoneBookTest({FileId::CITY}) {}
+  CityLocator() : FilesOnScreenTest({FileId::CITY}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     const struct {
       const char *type, *city, *state, *country;
     } records[] = {
@@ -154,9 +154,9 @@ void AIRPORT_LIST() {
   run_browse(kAirportList);
 }
 
-class AirportLocator : public PhoneBookTest {
+class AirportLocator : public FilesOnScreenTest {
  protected:
-  AirportLocator() : PhoneBookTest({FileId::CITY}) {}
+  AirportLocator() : FilesOnScreenTest({FileId::CITY}) {}
 };
 
 TEST_F(AirportLocator, ARecordWithANegativeAmountInTheKeyIsFoundFirst) {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "reports/fake_report_data.h"
 #include "engines/report_engine.h"
 #include "engines/work_variables.h"
 #include "services/terminal/headless_console.h"
@@ -19,27 +18,10 @@
 #include "services/time/day_number.h"
 #include "support/file_contents.h"
 #include "support/temp_directory.h"
+#include "tests/support/fake_report_data.h"
+#include "tests/support/recording_console.h"
 
 namespace zt::test {
-
-// The headless console that also keeps the text of every screen it was shown, for what a
-// report shows before it ends (a message, the note while it prints).
-class RecordingConsole : public HeadlessConsole {
- public:
-  using HeadlessConsole::HeadlessConsole;
-  void present(const ScreenImage& image) override {
-    HeadlessConsole::present(image);
-    shown_texts_.push_back(screen_text(image));
-  }
-  bool ever_showed(std::string_view text) const {
-    for (const std::string& shown : shown_texts_)
-      if (shown.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  std::vector<std::string> shown_texts_;
-};
 
 inline constexpr BandLine kHeaderLines[] = {{0, "\n\r"}};
 inline constexpr BandField kHeaderFields[] = {time_of_printing(1, 1), text(1, 7, "LIST"),

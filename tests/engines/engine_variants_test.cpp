@@ -1,9 +1,9 @@
 // The engine variants the phone book does not use, on small instances of other files: a fixed
 // key prefix, entries of two rows without a locator, a range check, a choice, a duplicate key,
 // a computed field and a look-up through a list in select mode.
-#include "../phone/phone_fixture.h"
 #include "engines/browse_engine.h"
 #include "engines/form_engine.h"
+#include "tests/support/files_on_screen.h"
 
 namespace zt::test {
 namespace {
@@ -42,11 +42,11 @@ void CITY_LIST() {
   run_browse(kCityList);
 }
 
-class FixedPrefix : public PhoneBookTest {
+class FixedPrefix : public FilesOnScreenTest {
  protected:
-  FixedPrefix() : PhoneBookTest({FileId::CITY}) {}
+  FixedPrefix() : FilesOnScreenTest({FileId::CITY}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     for (auto [type, city] : {std::pair{"A ", "Atlanta"},
                               {"C ", "Boston"},
                               {"C ", "Denver"},
@@ -144,11 +144,11 @@ void PAIR_LIST() {
   run_browse(kPairList);
 }
 
-class TwoRowEntries : public PhoneBookTest {
+class TwoRowEntries : public FilesOnScreenTest {
  protected:
-  TwoRowEntries() : PhoneBookTest({FileId::MILEAGE}) {}
+  TwoRowEntries() : FilesOnScreenTest({FileId::MILEAGE}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     int n = 0;
     for (const char* from : {"Austin", "Boston", "Chicago", "Denver", "El Paso"}) {
       RecordBuffer& b = record_buffer(FileId::MILEAGE);
@@ -256,9 +256,9 @@ void MEMBER_FORM() {
   run_form(kMemberForm);
 }
 
-class MemberForm : public PhoneBookTest {
+class MemberForm : public FilesOnScreenTest {
  protected:
-  MemberForm() : PhoneBookTest({FileId::FFCLUBS}) {}
+  MemberForm() : FilesOnScreenTest({FileId::FFCLUBS}) {}
   void open_for_add() {
     record_buffer(FileId::FFCLUBS).clear();
     data_file(FileId::FFCLUBS).no_current_record();
@@ -356,9 +356,9 @@ void PAIR_FORM() {
   run_form(kPairForm);
 }
 
-class PairForm : public PhoneBookTest {
+class PairForm : public FilesOnScreenTest {
  protected:
-  PairForm() : PhoneBookTest({FileId::MILEAGE}) {}
+  PairForm() : FilesOnScreenTest({FileId::MILEAGE}) {}
   // The form refused the pair: the error on the message line, the cursor back in the first
   // data field.
   void expect_duplicate_key_shown() {
@@ -472,11 +472,11 @@ void FLIGHT_FORM() {
   run_form(kFlightForm);
 }
 
-class FlightForm : public PhoneBookTest {
+class FlightForm : public FilesOnScreenTest {
  protected:
-  FlightForm() : PhoneBookTest({FileId::LOG, FileId::FFCLUBS}) {}
+  FlightForm() : FilesOnScreenTest({FileId::LOG, FileId::FFCLUBS}) {}
   void SetUp() override {
-    PhoneBookTest::SetUp();
+    FilesOnScreenTest::SetUp();
     for (const char* name : {"Alpha Air", "Delta Wings", "Omega Jet"}) {
       RecordBuffer& b = record_buffer(FileId::FFCLUBS);
       b.clear();
@@ -532,9 +532,9 @@ void NOTE_FORM() {
   run_form(kNoteForm);
 }
 
-class NoteForm : public PhoneBookTest {
+class NoteForm : public FilesOnScreenTest {
  protected:
-  NoteForm() : PhoneBookTest({FileId::USR_CITY}) {}
+  NoteForm() : FilesOnScreenTest({FileId::USR_CITY}) {}
 };
 
 TEST_F(NoteForm, AMemoIsEditedLineByLineAndWrittenWithItsRecord) {
