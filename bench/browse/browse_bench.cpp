@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(base);
   std::printf("files in %s%s\n\n", base.c_str(),
               zt::bench::on_tmpfs(base) ? " (tmpfs: memory, not an ordinary folder)" : "");
+  std::fflush(stdout);
   if (only == "partners") return zt::bench::time_partner_lookups(base, partner_links, runs);
   if (only == "guide") return zt::bench::time_airport_list(base, runs);
   if (only == "mileage") return zt::bench::time_mileage_list(base, runs);
