@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "engines/browse_seek.h"
 #include "engines/colours.h"
@@ -138,9 +137,12 @@ int bar_line(const Scenario& s, std::uint8_t window_attr) {
   return 0;
 }
 
+// Read whole, at once: the sparse files are tens of megabytes.
 std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // Where the page starts and the bar stands after a move, from the passing lines.
