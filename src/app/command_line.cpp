@@ -46,7 +46,7 @@ std::optional<exchange::Format> format_named(std::string_view name, std::string_
   return std::nullopt;
 }
 
-// The record file or memo of the working directory that `path` names, if it names one: an export
+// The record file or memo of the data folder that `path` names, if it names one: an export
 // written there would replace the records it reads.
 std::optional<std::string_view> data_file_at(const std::string& path,
                                              const std::filesystem::path& directory) {
@@ -187,14 +187,19 @@ std::string padded(std::string_view text, std::size_t width) {
 }
 
 std::string usage() {
-  std::string text =
-      "Usage: zorvante                      run the screens in the working directory\n";
+  std::string text = "Usage: zorvante [--dir DIR]          run the screens on the data folder\n";
   for (const CommandSpec& command : kCommands)
     text += "       zorvante " + std::string(command.synopsis) + "\n";
   std::string alone;
   for (const CommandSpec& option : kGlobalOptions)
     alone += (alone.empty() ? "" : " | ") + std::string(option.name);
   text += "       zorvante " + alone + "\n";
+  text +=
+      "\n"
+      "The data folder holds the record files, ZORVANTE.HLP and PORTS.MAP. It is DIR of\n"
+      "--dir DIR, given before a command too (zorvante --dir ~/travel export phone); else\n"
+      "$ZORVANTE_DIR; else the current folder when it holds a record file or ZORVANTE.HLP;\n"
+      "else ${XDG_DATA_HOME:-$HOME/.local/share}/zorvante, made on first use.\n";
   text += "\nAREA and the formats it is written in (CSV when no --format is given):\n";
   for (const AreaSpec& area : kAreas) {
     std::string formats;
@@ -210,8 +215,8 @@ std::string usage() {
       "or 4.0 for the phone book and iCalendar for the task list, told apart by their content.\n"
       "It reports each record as added, skipped as a duplicate or refused with the reason, adds\n"
       "them all in one transaction, and adds nothing when FILE cannot be read. --dry-run prints\n"
-      "the same report and writes nothing. Both work on the data files of the working directory\n"
-      "and say FILE IS ALREADY LOCKED while the program runs there.\n"
+      "the same report and writes nothing. Both work on the data files of the data folder and\n"
+      "say FILE IS ALREADY LOCKED while the program runs there.\n"
       "\n"
       "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
   return text;
@@ -297,6 +302,10 @@ std::vector<std::string_view> formats_of(const AreaSpec& area) {
 
 bool is_command_line(int argc, const char* const* argv) {
   return argc > 1 && argv[1] != nullptr;
+}
+
+bool command_uses_records(int argc, const char* const* argv) {
+  return is_command_line(argc, argv) && row_named<CommandSpec>(kCommands, argv[1]) != nullptr;
 }
 
 int run_command_line(int argc, const char* const* argv, const std::filesystem::path& directory,

@@ -27,8 +27,13 @@ void highlight(Screen& s, const Menu& menu, std::size_t index, bool on) {
   s.show(item.row, item.col, item.text, on ? kMenuHighlight : menu.attr);
 }
 
-void run_item(const MenuItem& item) {
-  if (Procedure procedure = find_procedure(item.procedure)) procedure();
+// An item whose name the registry lacks is a fault of the menu table: the user hears it and
+// the menu goes on.
+void run_item(Screen& s, const MenuItem& item) {
+  if (Procedure procedure = find_procedure(item.procedure))
+    procedure();
+  else
+    s.beep();
 }
 
 }  // namespace
@@ -82,7 +87,7 @@ void run_menu(const Menu& menu) {
     if (key != key::kEnter && key != key::kCtrlEnter) continue;
     const MenuItem& item = menu.items[selected];
     if (item.procedure.empty()) break;
-    run_item(item);
+    run_item(s, item);
   }
   s.close_window();
 }

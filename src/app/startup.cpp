@@ -1,16 +1,20 @@
 // Start-up: the screen is cleared, the help file named, the ten files opened in their fixed order
-// (a missing file created, damaged keys rebuilt, anything else a stop message that repeats until
-// the user ends the program), then the main menu runs.
+// (a missing file created, damaged keys rebuilt, a damaged memo or damaged records made afresh
+// from what can be read and told once, anything else a stop message that repeats until the user
+// ends the program), then the main menu runs.
 #include "app/startup.h"
 
 #include <string>
+#include <vector>
 
 #include "app/procedures.h"
 #include "data/layouts.h"
 #include "services/records/record_file.h"
 #include "services/screen/help.h"
+#include "services/screen/message_window.h"
 #include "services/screen/screen.h"
 #include "services/screen/stop_message.h"
+#include "services/system/folders.h"
 
 namespace zt {
 namespace {
@@ -42,9 +46,27 @@ void show_rebuild_notice(Screen& s, const std::string& name) {
   s.present();
 }
 
+// The data folder's own help file, else the installed one; a help file that is in neither place
+// is named all the same, and the help window says it cannot be found.
+std::filesystem::path help_file_of_run(const std::filesystem::path& directory,
+                                       const std::filesystem::path& installed_help) {
+  const std::filesystem::path own = directory / "ZORVANTE.HLP";
+  if (installed_help.empty() || entry_exists(own)) return own;
+  return installed_help;
+}
+
 void clear_rebuild_notice(Screen& s) {
   s.set_colours(kLightGreyOnBlack);
   s.blank(kNoticeRow, 1, 1, static_cast<int>(kScreenWidth));
+}
+
+// What the repairs of one file kept and saved, in one window the user closes before the start
+// goes on; a start that repairs nothing shows none.
+void tell_repairs(Screen& s, const std::vector<RecordFile::Repair>& repairs) {
+  std::string text;
+  for (const RecordFile::Repair& repair : repairs)
+    text += (text.empty() ? "" : "\n\n") + repair_notice(repair);
+  if (!text.empty()) message_window(s, text);
 }
 
 }  // namespace
@@ -52,18 +74,39 @@ void clear_rebuild_notice(Screen& s) {
 void G_OPENFILES2(FileId id, const std::filesystem::path& directory) {
   RecordFile& file = data_file(id);
   const std::string name = trimmed(file.name());
-  const int code = file.open(directory);
+  int code = file.open(directory);
   if (code == record_error::kNone) return;
 
   Screen& s = screen();
+  std::vector<RecordFile::Repair> repairs;
+  auto note_repairs = [&] {
+    repairs.insert(repairs.end(), file.repairs().begin(), file.repairs().end());
+  };
+  // A damaged memo is made afresh under the same notice as a key rebuild, and the file opened
+  // again; a memo that is no file at all stops the run below.
+  if (code == record_error::kInvalidMemoFile) {
+    show_rebuild_notice(s, name);
+    code = file.remake_memo(directory);
+    note_repairs();
+    clear_rebuild_notice(s);
+  }
   switch (code) {
+    case record_error::kNone:
+      break;
     case record_error::kRebuildKeys:
       show_rebuild_notice(s, name);
-      if (file.rebuild_keys() != record_error::kNone) {
+      code = file.rebuild_keys();
+      note_repairs();
+      // Records on pages that cannot be read: the file is made afresh from those that can.
+      if (code == record_error::kDataFileDamaged) {
+        code = file.salvage_records(directory);
+        note_repairs();
+      }
+      if (code != record_error::kNone) {
         stop_for_good("Cannot Build " + name + " - Error: " + std::string(file.error_text()));
       }
       clear_rebuild_notice(s);
-      return;
+      break;
     case record_error::kFileNotFound:
       if (file.create(directory) != record_error::kNone) {
         stop_for_good("Cannot Create " + name + " - Error: " + std::string(file.error_text()));
@@ -74,6 +117,7 @@ void G_OPENFILES2(FileId id, const std::filesystem::path& directory) {
     default:
       stop_for_good("Cannot Open " + name + " - Error: " + std::string(file.error_text()));
   }
+  tell_repairs(s, repairs);
 }
 
 void G_OPENFILES(const std::filesystem::path& directory) {
@@ -84,19 +128,20 @@ void G_OPENFILES(const std::filesystem::path& directory) {
   screen().clear();
 }
 
-void ZORVANTE(const std::filesystem::path& directory) {
+void ZORVANTE(const std::filesystem::path& directory, const std::filesystem::path& installed_help) {
   Screen& s = screen();
   s.set_colours(kLightGreyOnBlack);
   s.clear();
-  set_help_file((directory / "ZORVANTE.HLP").string());
+  set_help_file(help_file_of_run(directory, installed_help).string());
   G_OPENFILES(directory);
   s.reset_colours();
   find_procedure("MAIN_MENU")();
 }
 
-int run_program(const std::filesystem::path& directory) {
+int run_program(const std::filesystem::path& directory,
+                const std::filesystem::path& installed_help) {
   try {
-    ZORVANTE(directory);
+    ZORVANTE(directory, installed_help);
   } catch (const ProgramEnd& end) {
     close_data_files();
     return end.status();

@@ -39,8 +39,9 @@ std::string fitted(std::string text, int width) {
 
 class Browse final : public BrowseRun {
  public:
-  Browse(const BrowseSpec& spec, Screen& screen)
-      : spec_(spec),
+  Browse(const BrowseSpec& spec, Screen& screen, ScreenState state)
+      : BrowseRun(state),
+        spec_(spec),
         screen_(screen),
         window_(screen, spec.layout),
         fields_(screen),
@@ -191,7 +192,8 @@ PageEntry Browse::entry_from_buffer() const {
   e.shown.reserve(spec_.columns.size());
   for (const BrowseColumn& c : spec_.columns) {
     const int width = c.width > 0 ? c.width : rec::width(c.field);
-    e.shown.push_back(fitted(c.compute ? c.compute() : rec::shown(c.field, c.picture), width));
+    e.shown.push_back(
+        fitted(c.compute ? c.compute(screen_state()) : rec::shown(c.field, c.picture), width));
   }
   e.kept.reserve(kept_fields_.size());
   for (const FieldRef& f : kept_fields_) e.kept.push_back(rec::raw(f));
@@ -400,7 +402,7 @@ void Browse::show_page() {
 }
 
 void Browse::show_detail() {
-  show_values(screen_, spec_.detail);
+  show_values(screen_, spec_.detail, screen_state());
 }
 
 void Browse::show_locator() {
@@ -429,6 +431,7 @@ void Browse::call_form(std::int16_t action) {
   ACTION = action;
   record_procedure()();
   seeker_.forget();
+  if (spec_.form && ACTION == 0 && spec_.after_write) spec_.after_write(*this, action);
 }
 
 void Browse::add_record() {
@@ -683,8 +686,8 @@ void Browse::run() {
 
 }  // namespace
 
-void run_browse(const BrowseSpec& spec) {
-  Browse browse(spec, zt::screen());
+void run_browse(const BrowseSpec& spec, ScreenState state) {
+  Browse browse(spec, zt::screen(), state);
   browse.run();
 }
 

@@ -52,7 +52,7 @@ struct BrowseColumn {
   int width = 0;  // 0: the field's width
   FieldRef field = {};
   Picture picture = {};
-  std::string (*compute)() = nullptr;
+  std::string (*compute)(const ScreenState& state) = nullptr;
 };
 
 // Fields of the screen between the locator and the list (search entries); `left` runs when the
@@ -76,6 +76,9 @@ struct BrowseSpec {
   // and Del; set it instead of `form`. A list with a view and no records returns at once, as
   // an inquiry list does, without calling it.
   void (*view)() = nullptr;
+  // Runs each time `form` wrote the record it was called for (it returned ACTION 0), with the
+  // ACTION it was called with: 1 added, 2 changed, 3 deleted.
+  void (*after_write)(BrowseRun& list, std::int16_t action) = nullptr;
   // Fixed key prefix: the first key field keeps this value (empty: none).
   std::string_view prefix = {};
   // Records the list skips (read past in both directions); null: all.
@@ -90,12 +93,15 @@ struct BrowseSpec {
 };
 
 // Runs the browse until the user leaves it; see the file comment. In select mode (ACTION 4 on
-// entry) Enter returns the record in the buffer and ACTION 0; Esc leaves ACTION at 4.
-void run_browse(const BrowseSpec& spec);
+// entry) Enter returns the record in the buffer and ACTION 0; Esc leaves ACTION at 4. `state`
+// is what the list's procedure keeps for its hooks and computed values while it runs.
+void run_browse(const BrowseSpec& spec, ScreenState state = {});
 
-// Page-building operations offered to the functions of an instance's entries.
-class BrowseRun {
+// Page-building operations offered to the functions of an instance's entries, and the state
+// its procedure handed to run_browse.
+class BrowseRun : public ScreenContext {
  public:
+  explicit BrowseRun(ScreenState state) : ScreenContext(state) {}
   virtual ~BrowseRun() = default;
   // Positions at the first record whose key is at or after the buffer's key fields (the last
   // record when none is) and rebuilds the page starting with it, the bar on it.

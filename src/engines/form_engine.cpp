@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engines/work_variables.h"
+#include "services/records/record_file.h"
 #include "services/screen/stop_message.h"
 #include "services/terminal/keys.h"
 
 namespace zt {
 namespace {
-
-constexpr int kDuplicateKey = 40;
 
 std::string_view message_for(std::int16_t action) {
   switch (action) {
@@ -99,6 +98,14 @@ bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
   return ok;
 }
 
+// "Error: DISK FULL Adding to LOG" in a stop message, as the form's 32 characters hold it.
+void tell_write_error(std::int16_t action, FileId file) {
+  std::string text =
+      "Error: " + rec::error_text(file) + " " + error_context(action, rec::file_label(file));
+  if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
+  stop_message(text);
+}
+
 // The write at the last stop. Returns true when the form is done; a write refused or failed
 // keeps it open with everything typed and ACTION as it was.
 bool write_record(FormRun& form, FieldSet& fields) {
@@ -106,8 +113,8 @@ bool write_record(FormRun& form, FieldSet& fields) {
   const std::int16_t action = ACTION;
   if ((action == 1 || action == 2) && spec.before_write) spec.before_write(form);
   FileId other = spec.file;
-  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(action, &other);
-  int error = 0;
+  const bool with_other = action != 3 && spec.saved_with && spec.saved_with(form, action, &other);
+  int error = record_error::kNone;
   switch (action) {
     case 1:
       error = with_other ? rec::add_with(spec.file, other) : rec::add(spec.file);
@@ -121,18 +128,19 @@ bool write_record(FormRun& form, FieldSet& fields) {
     default:
       break;
   }
-  if (error == 0) {
-    if (spec.after_write) spec.after_write(action);
+  // The other file's part may be the one that failed: the other record is always a rewrite.
+  const bool other_failed = with_other && rec::file(other).error_code() != record_error::kNone;
+  const FileId failed = other_failed ? other : spec.file;
+  if (error != record_error::kDuplicateKey && (error != record_error::kNone || other_failed))
+    tell_write_error(other_failed ? std::int16_t{2} : action, failed);
+  // A change of two files that the other file could not take in and this one could not take
+  // back is saved all the same: the other file completes it as soon as it can.
+  if (error == record_error::kNone) {
+    if (spec.after_write) spec.after_write(form, action);
     ACTION = 0;
     return true;
   }
-  MESSAGE = rec::error_text(spec.file);
-  if (error != kDuplicateKey) {
-    std::string text = "Error: " + rec::error_text(spec.file) + " " +
-                       error_context(action, rec::file_label(spec.file));
-    if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
-    stop_message(text);
-  }
+  MESSAGE = rec::error_text(failed);
   // A delete is asked again; an add or change goes back to its first data field, from where
   // Ctrl-Enter saves what is on the screen once more.
   fields.select(action == 3 ? form.confirmation() : form.first_data_field());
@@ -183,7 +191,7 @@ int FormRun::data_index(int field_number) const {
   return index >= 0 && index < static_cast<int>(spec_.fields.size()) ? index : -1;
 }
 
-void run_form(const FormSpec& spec) {
+void run_form(const FormSpec& spec, ScreenState state) {
   const RecordKeptForAbandon found(spec.file);
   Screen& screen = zt::screen();
   const OpenLayout window(screen, spec.layout);
@@ -192,7 +200,7 @@ void run_form(const FormSpec& spec) {
   if (spec.field_attr != 0 || spec.edit_attr != 0)
     fields.set_colours(spec.field_attr, spec.edit_attr);
   build_fields(spec, fields);
-  FormRun form(spec, fields);
+  FormRun form(spec, fields, state);
   fields.alert(key::kCtrlEnter);
   fields.alert(key::kCtrlEsc);
   for (const FormKey& k : spec.keys) fields.alert(k.key);
@@ -200,7 +208,7 @@ void run_form(const FormSpec& spec) {
 
   for (;;) {
     if (spec.before_wait) spec.before_wait(form);
-    show_values(screen, spec.shown);
+    show_values(screen, spec.shown, form.screen_state());
     assign_fixed(MESSAGE, centred(MESSAGE, kMessageWidth), kMessageWidth);
     // During a completion pass the message is left alone until the pass stops somewhere.
     if (spec.message_row > 0 && !(fields.pass_running() && fields.next_field() > fields.current()))

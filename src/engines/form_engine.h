@@ -91,12 +91,13 @@ struct FormSpec {
   // A record of another file saved in one change with this form's record, both or neither:
   // called at the last stop before each write, it puts that record in its file's buffer as the
   // current one and returns its file, or returns false when this save carries none. A write
-  // that fails keeps the form open, and the next save calls it again, so it must set that
-  // record afresh each time rather than add to what it set before.
-  bool (*saved_with)(std::int16_t action, FileId* other) = nullptr;
+  // that fails in either file is told, naming that file ("Changing FFCLUBS" for the other
+  // record, always a rewrite), and keeps the form open; the next save calls it again, so it
+  // must set that record afresh each time rather than add to what it set before.
+  bool (*saved_with)(FormRun& form, std::int16_t action, FileId* other) = nullptr;
   // Runs once the add, change or delete went through, just before the form returns with
   // ACTION 0.
-  void (*after_write)(std::int16_t action) = nullptr;
+  void (*after_write)(FormRun& form, std::int16_t action) = nullptr;
 };
 
 inline constexpr int kMessageWidth = 30;
@@ -116,13 +117,15 @@ std::string error_context(std::int16_t action, std::string_view file_label);
 // record was written, unchanged when the user gave up, the buffer then holding the record as
 // the form found it. A write that fails for any other reason than a duplicate key is told in
 // a stop message, and the form stays open with everything typed and ACTION unchanged: the
-// user can save again (Ctrl-Enter) once the cause is mended, or leave with Ctrl-Esc.
-void run_form(const FormSpec& spec);
+// user can save again (Ctrl-Enter) once the cause is mended, or leave with Ctrl-Esc. `state`
+// is what the form's procedure keeps for its hooks while it runs.
+void run_form(const FormSpec& spec, ScreenState state = {});
 
-// What a check or a key handler of a form sees while it runs.
-class FormRun {
+// What a check, a key handler or another hook of a form sees while it runs.
+class FormRun : public ScreenContext {
  public:
-  FormRun(const FormSpec& spec, FieldSet& fields) : spec_(spec), fields_(fields) {}
+  FormRun(const FormSpec& spec, FieldSet& fields, ScreenState state = {})
+      : ScreenContext(state), spec_(spec), fields_(fields) {}
 
   const FormSpec& spec() const { return spec_; }
   FieldSet& fields() { return fields_; }

@@ -141,7 +141,7 @@ namespace {
 // What is still to be told of each file: the code of a failed read, and whether the file was
 // found damaged (and so is rebuilt at the next start).
 struct MetError {
-  int read_code = 0;
+  int read_code = record_error::kNone;
   bool damaged = false;
 };
 std::array<MetError, kFileCount> met{};
@@ -149,7 +149,7 @@ bool any_met = false;
 
 void note(FileId id, int code, bool read) {
   MetError& m = met[static_cast<std::size_t>(file_index(id))];
-  if (read && m.read_code == 0) m.read_code = code;
+  if (read && m.read_code == record_error::kNone) m.read_code = code;
   if (code == record_error::kRebuildKeys) m.damaged = true;
   any_met = true;
 }
@@ -164,7 +164,7 @@ void show_notice(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool read_result(FileId id, int code, int expected_miss) {
-  if (code == 0) return true;
+  if (code == record_error::kNone) return true;
   if (code != expected_miss) note(id, code, true);
   return false;
 }
@@ -182,7 +182,7 @@ void tell_file_errors() {
     met[static_cast<std::size_t>(i)] = {};
     const auto id = static_cast<FileId>(i);
     std::vector<std::string> lines;
-    if (m.read_code != 0)
+    if (m.read_code != record_error::kNone)
       lines.push_back("Error: " + std::string(record_error_text(m.read_code)) + " Reading " +
                       std::string(file_label(id)));
     if (m.damaged)

@@ -46,7 +46,7 @@ void place_field(std::string& out, std::size_t at, const BandField& f, int width
     case BandValue::kPage:
       return place(out, at, width, format_number(moment.page, f.mask), true);
     case BandValue::kComputed:
-      return place(out, at, width, f.computed ? f.computed() : std::string(), false);
+      return place(out, at, width, f.computed ? f.computed(source) : std::string(), false);
     case BandValue::kField:
       break;
   }

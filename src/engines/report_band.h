@@ -39,6 +39,8 @@ enum class BandValue : std::uint8_t {
   kComputed,  // a value the report works out for each record (a category label)
 };
 
+class BandSource;
+
 struct BandField {
   int line = 1;  // from 1 within the band
   int col = 1;   // from 1 at the left margin
@@ -47,7 +49,7 @@ struct BandField {
   int width = 0;               // 0: the field's width, the text's length, the mask's size
   std::string_view mask = {};  // number or date mask; empty: the field's own mask (if any)
   std::string_view text = {};  // kText
-  std::string (*computed)() = nullptr;
+  std::string (*computed)(BandSource& record) = nullptr;
 };
 
 constexpr BandField field(int line, int col, FieldRef source, int width = 0,
@@ -67,7 +69,7 @@ constexpr BandField date_of_printing(int line, int col) {
 constexpr BandField page_number(int line, int col, std::string_view mask) {
   return {line, col, BandValue::kPage, {}, static_cast<int>(mask.size()), mask, {}, nullptr};
 }
-constexpr BandField computed(int line, int col, int width, std::string (*value)()) {
+constexpr BandField computed(int line, int col, int width, std::string (*value)(BandSource&)) {
   return {line, col, BandValue::kComputed, {}, width, {}, {}, value};
 }
 

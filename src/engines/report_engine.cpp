@@ -86,7 +86,7 @@ class WatchWhileRunning {
 // None (any field may be read) when it works values out or picks records with functions of
 // its own, which may look at any field of the buffer.
 std::vector<FieldRef> fields_read(const ReportSpec& spec) {
-  if (spec.selected || spec.before_detail) return {};
+  if (spec.selected) return {};
   std::vector<FieldRef> fields;
   for (const Band* band : {&spec.header, &spec.detail, &spec.closing, &spec.footer,
                            &spec.group_header, &spec.group_footer}) {
@@ -155,7 +155,6 @@ class ReportRun {
     std::int32_t last_printed = 0;
     while (!done) {
       last_printed = data_.position();
-      if (spec_.before_detail) spec_.before_detail(data_);
       print(detail_);
       const std::int64_t now = printing_.clock().now_ms();
       if (keyboard_.now_and_then(now)) return stop();

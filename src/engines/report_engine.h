@@ -58,8 +58,6 @@ struct ReportSpec {
   FieldRef break_field = {};
   Band group_header = {};
   Band group_footer = kCarriageReturnBand;
-  // Runs before each detail prints (values the detail computes, such as a category label).
-  void (*before_detail)(ReportData& data) = nullptr;
   // A report that picks a few records from many (one city's) can say that none passes its
   // selection instead of printing an empty listing: the text this returns is shown on the
   // bottom row until the next key, and nothing is printed, the printer not even asked for.

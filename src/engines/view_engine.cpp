@@ -11,7 +11,7 @@ namespace {
 
 void refresh(ViewRun& view) {
   if (view.spec().refresh) view.spec().refresh(view);
-  show_values(view.screen(), view.spec().values);
+  show_values(view.screen(), view.spec().values, view.screen_state());
 }
 
 const ViewKey* own_key(const ViewSpec& spec, int key) {
@@ -22,14 +22,14 @@ const ViewKey* own_key(const ViewSpec& spec, int key) {
 
 }  // namespace
 
-void run_view(const ViewSpec& spec) {
+void run_view(const ViewSpec& spec, ScreenState state) {
   Screen& screen = zt::screen();
   if (spec.refuses_add_and_delete && (ACTION == 1 || ACTION == 3)) {
     for (int i = 0; i < kRefusalBeeps; ++i) screen.beep();
     return;
   }
   const OpenLayout window(screen, spec.layout);
-  ViewRun view(spec, screen);
+  ViewRun view(spec, screen, state);
   refresh(view);
   for (;;) {
     if (spec.pause_row > 0) screen.cursor_on(spec.pause_row, spec.pause_col);

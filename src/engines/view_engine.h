@@ -56,13 +56,15 @@ struct ViewSpec {
 
 inline constexpr int kRefusalBeeps = 3;
 
-// Shows the view until the user closes it; see the file comment.
-void run_view(const ViewSpec& spec);
+// Shows the view until the user closes it; see the file comment. `state` is what the view's
+// procedure keeps for its refresh, its keys and its computed values while it runs.
+void run_view(const ViewSpec& spec, ScreenState state = {});
 
 // What a view's refresh and key handlers see while it runs.
-class ViewRun {
+class ViewRun : public ScreenContext {
  public:
-  ViewRun(const ViewSpec& spec, Screen& screen) : spec_(spec), screen_(screen) {}
+  ViewRun(const ViewSpec& spec, Screen& screen, ScreenState state = {})
+      : ScreenContext(state), spec_(spec), screen_(screen) {}
 
   const ViewSpec& spec() const { return spec_; }
   Screen& screen() { return screen_; }

@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "data/expense_layout.h"
-#include "expenses/expenses.h"
-#include "expenses/week_totals.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
+#include "expenses/expenses.h"
+#include "expenses/week_totals.h"
 
 namespace zt {
 namespace {
@@ -104,13 +105,14 @@ constexpr PaintedArea kPainted[] = {
 // --- what the rows table gives: the fields in their order of entry, the texts of each row ---
 
 constexpr std::size_t kLabelFields = 4;
-constexpr std::size_t kFieldCount =
-    std::size(kHeaderFields) + kLabelFields + EXP::kRows * EXP::kDays;
+constexpr std::size_t kGridFieldCount =
+    kLabelFields + static_cast<std::size_t>(EXP::kRows) * EXP::kDays;
 
-constexpr std::array<FormField, kFieldCount> fields_in_order_of_entry() {
-  std::array<FormField, kFieldCount> fields{};
+// The grid after the header: the user's row labels on the way down the first day, then each
+// day's amounts down its column.
+constexpr std::array<FormField, kGridFieldCount> grid_in_order_of_entry() {
+  std::array<FormField, kGridFieldCount> fields{};
   std::size_t n = 0;
-  for (const FormField& f : kHeaderFields) fields[n++] = f;
   for (int day = 1; day <= EXP::kDays; ++day) {
     for (int r = 0; r < EXP::kRows; ++r) {
       const ExpenseRow& row = kExpenseRows[r];
@@ -130,15 +132,14 @@ constexpr std::array<FormField, kFieldCount> fields_in_order_of_entry() {
   }
   return fields;
 }
-constexpr std::array<FormField, kFieldCount> kFields = fields_in_order_of_entry();
+constexpr auto kFields = concat(kHeaderFields, grid_in_order_of_entry());
 static_assert(kFields.back().field == EXP::MISC4_6, "the last day's last cell completes the form");
 
 // Each row: its label (or the ":" after the user's label) and the rule before its total.
-constexpr std::size_t kTextCount = std::size(kFixedTexts) + 2 * EXP::kRows;
-constexpr std::array<ScreenText, kTextCount> texts_of_the_sheet() {
-  std::array<ScreenText, kTextCount> texts{};
+constexpr std::size_t kRowTextCount = 2 * static_cast<std::size_t>(EXP::kRows);
+constexpr std::array<ScreenText, kRowTextCount> texts_of_the_rows() {
+  std::array<ScreenText, kRowTextCount> texts{};
   std::size_t n = 0;
-  for (const ScreenText& t : kFixedTexts) texts[n++] = t;
   for (const ExpenseRow& row : kExpenseRows) {
     texts[n++] = row.label_field.is_set() ? ScreenText{row.screen_row, 13, ":"}
                                           : ScreenText{row.screen_row, kLabelColumn, row.label};
@@ -146,19 +147,19 @@ constexpr std::array<ScreenText, kTextCount> texts_of_the_sheet() {
   }
   return texts;
 }
-constexpr std::array<ScreenText, kTextCount> kTexts = texts_of_the_sheet();
+constexpr auto kTexts = concat(kFixedTexts, texts_of_the_rows());
 
 // --- the totals on the screen and in the record ---
 
 template <int Row>
-std::string row_total_text() {
+std::string row_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::row_total_cents(Row)), kTotalMask);
 }
 template <int Day>
-std::string day_total_text() {
+std::string day_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::day_total_cents(Day)), kTotalMask);
 }
-std::string week_total_text() {
+std::string week_total_text(const ScreenState&) {
   return format_exact(in_cents(expenses::week_total_cents()), kGrandTotalMask);
 }
 
@@ -188,13 +189,11 @@ void store_week_total(FormRun&) {
   rec::set_exact(EXP::TOTAL, in_cents(expenses::week_total_cents()));
 }
 
+}  // namespace
+
 constexpr FormSpec kExpenseForm = {
     .file = FileId::EXPENSE,
-    .layout = {.window = {.rows = 25,
-                          .cols = 78,
-                          .attr = kYellowOnRed,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
+    .layout = {.window = inside(form_window(25, 78), kYellowOnRed),
                .help = "EXPENSE",
                .painted = kPainted,
                .texts = kTexts},
@@ -205,8 +204,6 @@ constexpr FormSpec kExpenseForm = {
     .before_wait = store_week_total,
     .before_write = store_week_total,
 };
-
-}  // namespace
 
 std::span<const FormField> expense_form_fields() {
   return kExpenseForm.fields;

@@ -1,9 +1,10 @@
 // EXPENSE_MAIN: the weeks of EXPENSE.DAT in the order of their week-of text (months 1 to 9,
 // which begin with a blank, before 10 to 12; then day, then year). It has no locator.
 #include "data/expense_layout.h"
-#include "expenses/expenses.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
+#include "expenses/expenses.h"
 
 namespace zt {
 namespace {
@@ -27,14 +28,12 @@ constexpr BrowseColumn kColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kExpenseMain = {
     .file = FileId::EXPENSE,
     .key = EXP::WEEK_KEY,
-    .layout = {.window = {.rows = 22,
-                          .cols = 46,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(22, 46),
                .help = "TABLE",
                .painted = kPainted,
                .texts = kTexts},
@@ -42,8 +41,6 @@ constexpr BrowseSpec kExpenseMain = {
     .columns = kColumns,
     .form = EXPENSE,
 };
-
-}  // namespace
 
 void EXPENSE_MAIN() {
   run_browse(kExpenseMain);

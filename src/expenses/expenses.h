@@ -8,7 +8,9 @@
 
 namespace zt {
 
+struct BrowseSpec;
 struct FormField;
+struct FormSpec;
 
 // The weeks of EXPENSE.DAT in the order of their week-of text, without a locator; Ins, Enter
 // and Del go through EXPENSE. With ACTION 4 on entry, Enter picks the highlighted week.
@@ -24,5 +26,9 @@ void EXP_RPT();
 
 // The listing's layout, for the tests.
 extern const ReportSpec kExpenseReport;
+
+// The screens of these procedures.
+extern const BrowseSpec kExpenseMain;
+extern const FormSpec kExpenseForm;
 
 }  // namespace zt

@@ -3,14 +3,13 @@
 // its lines from row 7; and the look of the views they open.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "data/layouts.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/screen_layout.h"
 
 namespace zt::city_family {
@@ -48,13 +47,7 @@ constexpr BrowseSpec list_of(const LookUp& l) {
   return {
       .file = FileId::CITY,
       .key = CIT::TYPE_KEY,
-      .layout = {.window = {.rows = l.rows,
-                            .cols = l.cols,
-                            .row = l.row,
-                            .col = l.col,
-                            .attr = kYellowOnBlack,
-                            .frame = Frame::kDouble,
-                            .frame_attr = kWhiteOnBlack},
+      .layout = {.window = placed(list_window(l.rows, l.cols), l.row, l.col),
                  .help = l.help,
                  .texts = l.texts,
                  .rules = l.rules},
@@ -80,25 +73,7 @@ constexpr BrowseSpec list_of(const LookUp& l) {
   };
 }
 
-// Views: black on cyan, white frame, blue titles; "ZORVAN-TELI" at row 2, column 29.
+// Views: form windows with blue titles; "ZORVAN-TELI" at row 2, column 29.
 inline constexpr std::uint8_t kViewTitle = kBlueOnCyan;
-constexpr WindowSpec view_window(int rows, int cols) {
-  return {.rows = rows,
-          .cols = cols,
-          .attr = kBlackOnCyan,
-          .frame = Frame::kDouble,
-          .frame_attr = kWhiteOnCyan};
-}
-
-// Two lists of texts (or values) as one: a view's own lines after those its family shares.
-template <class T, std::size_t kFirst, std::size_t kSecond>
-constexpr std::array<T, kFirst + kSecond> joined(const T (&first)[kFirst],
-                                                 const T (&second)[kSecond]) {
-  std::array<T, kFirst + kSecond> all{};
-  std::size_t n = 0;
-  for (const T& t : first) all[n++] = t;
-  for (const T& t : second) all[n++] = t;
-  return all;
-}
 
 }  // namespace zt::city_family

@@ -2,10 +2,10 @@
 // behind it (nothing is written there), and the listing prints only when one was chosen.
 #include <string>
 
-#include "guide/guide.h"
 #include "engines/report_records.h"
 #include "engines/screen_layout.h"
 #include "engines/work_variables.h"
+#include "guide/guide.h"
 #include "services/screen/fields.h"
 #include "services/terminal/keys.h"
 
@@ -16,7 +16,10 @@ constexpr std::size_t kCityWidth = 19;
 constexpr std::uint8_t kPromptColours = 0x07;
 
 constexpr ScreenText kPromptTexts[] = {{2, 7, "CHOOSE CITY TO PRINT"}};
-constexpr ScreenLayout kPrompt = {
+
+}  // namespace
+
+constexpr ScreenLayout kChooseCityPrompt = {
     .window = {.rows = 6,
                .cols = 33,
                .attr = kPromptColours,
@@ -24,23 +27,21 @@ constexpr ScreenLayout kPrompt = {
                .frame_attr = kPromptColours},
     .texts = kPromptTexts,
 };
-
-}  // namespace
+constexpr EntryField kChooseCityEntries[] = {{.row = 4,
+                                              .col = 8,
+                                              .picture = text_picture(static_cast<int>(kCityWidth)),
+                                              .attributes = TRIM_LEFT | REQUIRED,
+                                              .help = "CTY_LOOK"}};
 
 // The city typed is kept for the next listing; a blank one is refused with a beep. Leaving
 // with Esc or Ctrl-Esc keeps the city as it was.
 void CHOOSE_CITY() {
   Screen& screen = zt::screen();
-  const OpenLayout window(screen, kPrompt);
+  const OpenLayout window(screen, kChooseCityPrompt);
   std::string typed = CHOSEN_CITY;
   typed.resize(kCityWidth, ' ');
   FieldSet fields(screen);
-  fields.add_entry({.row = 4,
-                    .col = 8,
-                    .picture = text_picture(static_cast<int>(kCityWidth)),
-                    .attributes = TRIM_LEFT | REQUIRED,
-                    .help = "CTY_LOOK"},
-                   bind_text(typed));
+  fields.add_entry(kChooseCityEntries[0], bind_text(typed));
   fields.alert(key::kCtrlEsc);
   fields.alert(key::kCtrlEnter);
   fields.display();

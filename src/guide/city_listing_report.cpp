@@ -7,8 +7,8 @@
 
 #include "data/city_record_types.h"
 #include "data/layouts.h"
-#include "guide/guide.h"
 #include "engines/work_variables.h"
+#include "guide/guide.h"
 
 namespace zt {
 namespace {
@@ -36,7 +36,7 @@ constexpr BandField kHeader[] = {
     text(2, 29, "CITY INFORMATION LISTING"),
 };
 
-std::string category_label_text();
+std::string category_label(BandSource& record);
 constexpr BandLine kDetailLines[] = {
     {0, "\n\r"}, {0, "\n\r"}, {0, "\n\r"}, {0, "\n\r"}, {0, "\r\n\n\r"}};
 constexpr BandField kDetail[] = {
@@ -44,7 +44,7 @@ constexpr BandField kDetail[] = {
     field   (1,  8, CIT::CITY,                   19),
     field   (1, 28, CIT::STATE,                   2),
     field   (1, 32, CIT::COUNTRY,                 6),
-    computed(1, 39,                              19, category_label_text),
+    computed(1, 39,                              19, category_label),
     field   (2,  8, CIT::BASE_DESC,              19),
     field   (2, 29, CIT::RATING,                  3),
     field   (2, 34, CIT::PRICE,                   3, "ZZ0"),
@@ -61,16 +61,12 @@ constexpr BandField kFooter[] = {
 };
 // clang-format on
 
-// The label of the record about to print, worked out before its detail band.
-std::string_view category_label = {};
-std::string category_label_text() {
-  return std::string(category_label);
-}
-void label_category(ReportData& data) {
-  category_label = {};
-  const std::string_view type = data.text(CIT::TYPE);
+// The label of the record being printed, by its category.
+std::string category_label(BandSource& record) {
+  const std::string_view type = record.text(CIT::TYPE);
   for (const CategoryLabel& c : kLabels)
-    if (c.type == type) category_label = c.label;
+    if (c.type == type) return std::string(c.label);
+  return {};
 }
 
 // Any record of the chosen city, its name compared exactly as typed (case included), but the
@@ -97,7 +93,6 @@ const ReportSpec kCityListingReport{
     .detail = {kDetailLines, kDetail},
     .footer = {kFooterLines, kFooter},
     .selected = of_chosen_city,
-    .before_detail = label_category,
     .nothing_selected = nothing_of_chosen_city,
 };
 

@@ -59,44 +59,48 @@ constexpr BrowseColumn kPlaceColumns[] = {
     {0, 30,  6, CIT::COUNTRY},
 };
 
-constexpr BrowseSpec kGeneral = list_of({
+}  // namespace
+
+constexpr BrowseSpec kCityGeneralList = list_of({
     .category = CIT::kCityGeneral, .rows = 18, .cols = 37, .row = 2, .col = 20,
     .texts = kGeneralTexts, .locator_col = 17, .help = "CITY_GEN", .lines = 11,
     .columns = kGeneralColumns, .bar_width = 32, .view = CTY_GENERAL});
-constexpr BrowseSpec kSports = list_of({
+
+constexpr BrowseSpec kCitySportsList = list_of({
     .category = CIT::kThingsToDo, .rows = 18, .cols = 54, .row = 2, .col = 19,
     .texts = kSportsTexts, .locator_col = 17, .help = "SPORTS", .lines = 11,
     .columns = kSportsColumns, .bar_width = 52, .view = CTY_SPORTS});
-constexpr BrowseSpec kRadio = list_of({
+
+constexpr BrowseSpec kCityRadioList = list_of({
     .category = CIT::kRadioStation, .rows = 17, .cols = 37, .row = 2, .col = 19,
     .texts = kRadioTexts, .locator_col = 17, .help = "RADIO", .lines = 10,
     .columns = kPlaceColumns, .bar_width = 32, .view = CTY_RADIO});
-constexpr BrowseSpec kEducation = list_of({
+
+constexpr BrowseSpec kCityEducList = list_of({
     .category = CIT::kEducation, .rows = 16, .cols = 37, .row = 2, .col = 19,
     .texts = kEducationTexts, .locator_col = 17, .help = "EDUCATE", .lines = 9,
     .columns = kPlaceColumns, .bar_width = 32, .view = CTY_EDUC});
-constexpr BrowseSpec kCorporations = list_of({
+
+constexpr BrowseSpec kCityCorpList = list_of({
     .category = CIT::kCorporation, .rows = 17, .cols = 37, .row = 2, .col = 19,
     .texts = kCorporationTexts, .locator_col = 17, .help = "CORP_RES", .lines = 10,
     .columns = kPlaceColumns, .bar_width = 32, .view = CTY_CORP});
 // clang-format on
 
-}  // namespace
-
 void CITY_GENERAL() {
-  run_browse(kGeneral);
+  run_browse(kCityGeneralList);
 }
 void CITY_SPORTS() {
-  run_browse(kSports);
+  run_browse(kCitySportsList);
 }
 void CITY_RADIO() {
-  run_browse(kRadio);
+  run_browse(kCityRadioList);
 }
 void CITY_EDUC() {
-  run_browse(kEducation);
+  run_browse(kCityEducList);
 }
 void CITY_CORP() {
-  run_browse(kCorporations);
+  run_browse(kCityCorpList);
 }
 
 }  // namespace zt

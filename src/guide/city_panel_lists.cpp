@@ -3,6 +3,7 @@
 // Del, or the one that scrolled into view; a page built afresh clears it, so the panel then
 // shows no record (a price of 0) until Enter. Nothing here adds, changes or deletes.
 #include "data/city_record_types.h"
+#include "engines/screen_kit.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
 
@@ -48,7 +49,7 @@ constexpr BrowseColumn kHotelColumns[] = {
     {0, 56,  3, CIT::RATING},
     {0, 61,  3, CIT::PRICE},
 };
-constexpr auto kHotelPanel = joined<ShownField>({
+constexpr auto kHotelPanel = concat<ShownField>({
     // row col  field
     {17, 16, CIT::CITY},      {17, 43, CIT::STATE},  {17, 57, CIT::COUNTRY},
     {18, 16, CIT::BASE_DESC}, {18, 43, CIT::PRICE},  {18, 57, CIT::RATING},
@@ -78,7 +79,7 @@ constexpr BrowseColumn kRestaurantColumns[] = {
     {0, 56,  3, CIT::RATING},
     {0, 61,  3, CIT::PRICE},
 };
-constexpr auto kRestaurantPanel = joined<ShownField>({
+constexpr auto kRestaurantPanel = concat<ShownField>({
     {17, 14, CIT::CITY},      {17, 41, CIT::STATE},  {17, 55, CIT::COUNTRY},
     {18, 14, CIT::BASE_DESC}, {18, 41, CIT::PRICE},  {18, 55, CIT::RATING},
     {18, 59, CIT::RATING_DATE, date_picture("m/dd/yy")},  // the rating's date, without a label
@@ -105,36 +106,38 @@ constexpr BrowseColumn kAirportColumns[] = {
     {0, 38, 19, CIT::BASE_DESC},
     {0, 58,  3, CIT::RATING},
 };
-constexpr auto kAirportPanel = joined<ShownField>({
+constexpr auto kAirportPanel = concat<ShownField>({
     {17,  9, CIT::CITY},      {17, 36, CIT::STATE},  {17, 51, CIT::COUNTRY},
     {18,  9, CIT::BASE_DESC}, {18, 51, CIT::RATING},
 }, kInformation);
 
-constexpr BrowseSpec kHotels = list_of({
+}  // namespace
+
+constexpr BrowseSpec kCityHotelList = list_of({
     .category = CIT::kHotel, .rows = 23, .cols = 67, .row = 2, .col = 5,
     .texts = kHotelTexts, .locator_col = 20, .help = "HOTEL", .lines = 9,
     .columns = kHotelColumns, .bar_width = 60, .panel = kHotelPanel, .rules = kPanelRules});
-constexpr BrowseSpec kRestaurants = list_of({
+
+constexpr BrowseSpec kCityRestList = list_of({
     .category = CIT::kRestaurant, .rows = 23, .cols = 67, .row = 2, .col = 5,
     .texts = kRestaurantTexts, .locator_col = 19, .help = "REST", .lines = 9,
     .columns = kRestaurantColumns, .bar_width = 61, .panel = kRestaurantPanel,
     .rules = kPanelRules});
-constexpr BrowseSpec kAirports = list_of({
+
+constexpr BrowseSpec kCityAirportList = list_of({
     .category = CIT::kAirport, .rows = 23, .cols = 66, .row = 2, .col = 5,
     .texts = kAirportTexts, .locator_col = 20, .help = "AIRPORT", .lines = 9,
     .columns = kAirportColumns, .bar_width = 56, .panel = kAirportPanel, .rules = kPanelRules});
 // clang-format on
 
-}  // namespace
-
 void CITY_HOTEL() {
-  run_browse(kHotels);
+  run_browse(kCityHotelList);
 }
 void CITY_REST() {
-  run_browse(kRestaurants);
+  run_browse(kCityRestList);
 }
 void CITY_AIRPORT() {
-  run_browse(kAirports);
+  run_browse(kCityAirportList);
 }
 
 }  // namespace zt

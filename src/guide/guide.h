@@ -6,6 +6,12 @@
 
 namespace zt {
 
+struct BrowseSpec;
+struct EntryField;
+struct FormSpec;
+struct ScreenLayout;
+struct ViewSpec;
+
 // The category lists of CITY.DAT, each restricted to its record type and searched by city.
 // These five open a view of the whole record on Enter ...
 void CITY_GENERAL();
@@ -45,5 +51,17 @@ void CITY_RPT();
 
 // The listing's layout, for the tests.
 extern const ReportSpec kCityListingReport;
+
+// The screens of these procedures.
+extern const BrowseSpec kCityGeneralList, kCitySportsList, kCityRadioList, kCityEducList,
+    kCityCorpList, kCityHotelList, kCityRestList, kCityAirportList;
+extern const ViewSpec kCityGeneralView, kCitySportsView, kCityRadioView, kCityEducView,
+    kCityCorpView;
+extern const BrowseSpec kStateList, kCountryList;
+extern const ViewSpec kStateView, kCountryView;
+extern const BrowseSpec kUserNotesLookUp, kUserNotesList;
+extern const FormSpec kUserNotesForm;
+extern const ScreenLayout kChooseCityPrompt;
+extern const EntryField kChooseCityEntries[1];
 
 }  // namespace zt

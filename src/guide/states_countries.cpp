@@ -3,9 +3,10 @@
 // views STATE_INQ and COUNTRY_INQ. A state's abbreviation is not searched; a country's
 // CIT:STATE is carried in the page table without being shown.
 #include "data/city_record_types.h"
+#include "engines/screen_kit.h"
+#include "engines/view_engine.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "engines/view_engine.h"
 
 namespace zt {
 namespace {
@@ -36,18 +37,23 @@ constexpr BrowseColumn kCountryColumns[] = {
     {0, 30,  6, CIT::COUNTRY},  // the country's abbreviation
 };
 
-constexpr BrowseSpec kStates = list_of({
+}  // namespace
+
+constexpr BrowseSpec kStateList = list_of({
     .category = CIT::kStateRecord, .rows = 17, .cols = 47, .row = 2, .col = 14,
     .texts = kStateTexts, .locator_col = 27, .help = "STATE_IN", .lines = 10,
     .columns = kStateColumns, .bar_width = 32, .view = STATE_INQ});
-constexpr BrowseSpec kCountries = list_of({
+
+constexpr BrowseSpec kCountryList = list_of({
     .category = CIT::kNationRecord, .rows = 16, .cols = 40, .row = 2, .col = 18,
     .texts = kCountryTexts, .locator_col = 20, .help = "COUN_INF", .lines = 9,
     .columns = kCountryColumns, .bar_width = 28, .view = COUNTRY_INQ});
 
+namespace {
+
 // --- the views ---
 
-constexpr WindowSpec kViewWindow = view_window(12, 67);
+constexpr WindowSpec kViewWindow = form_window(12, 67);
 constexpr ScreenText kViewLabels[] = {
     { 2, 29, "ZORVAN-TELI",                       kViewTitle},
     { 8,  4, "Information:"},
@@ -58,7 +64,7 @@ constexpr ShownField kInformation[] = {
     {11,  6, CIT::DESC3},
 };
 
-constexpr auto kStateInqTexts = joined<ScreenText>(kViewLabels, {
+constexpr auto kStateInqTexts = concat<ScreenText>(kViewLabels, {
     { 3, 22, "STATE/PROVINCE INFORMATION",        kViewTitle},
     { 5,  4, "Name:"},
     { 5, 30, "Abbreviation:"},
@@ -66,7 +72,7 @@ constexpr auto kStateInqTexts = joined<ScreenText>(kViewLabels, {
     { 6,  4, "Capital City:"},
     { 6, 39, "Primary Time Zone:"},
 });
-constexpr auto kStateInqValues = joined<ShownField>({
+constexpr auto kStateInqValues = concat<ShownField>({
     // row col  field
     { 5, 10, CIT::CITY},
     { 5, 44, CIT::STATE},
@@ -75,37 +81,37 @@ constexpr auto kStateInqValues = joined<ShownField>({
     { 6, 58, CIT::RATING},
 }, kInformation);
 
-constexpr auto kCountryInqTexts = joined<ScreenText>(kViewLabels, {
+constexpr auto kCountryInqTexts = concat<ScreenText>(kViewLabels, {
     { 3, 25, "COUNTRY INFORMATION",               kViewTitle},
     { 5,  4, "Country:"},
     { 5, 39, "Abbreviation:"},
     { 6,  4, "Capital City:"},
 });
-constexpr auto kCountryInqValues = joined<ShownField>({
+constexpr auto kCountryInqValues = concat<ShownField>({
     { 5, 18, CIT::CITY},
     { 5, 53, CIT::COUNTRY},
     { 6, 18, CIT::BASE_DESC},
 }, kInformation);
 
-constexpr ViewSpec kStateInq   = {.layout = {.window = kViewWindow, .help = "STATE_IN", .texts = kStateInqTexts},
+}  // namespace
+
+constexpr ViewSpec kStateView   = {.layout = {.window = kViewWindow, .help = "STATE_IN", .texts = kStateInqTexts},
                                   .values = kStateInqValues};
-constexpr ViewSpec kCountryInq = {.layout = {.window = kViewWindow, .help = "COUN_INF", .texts = kCountryInqTexts},
+constexpr ViewSpec kCountryView = {.layout = {.window = kViewWindow, .help = "COUN_INF", .texts = kCountryInqTexts},
                                   .values = kCountryInqValues};
 // clang-format on
 
-}  // namespace
-
 void STATE() {
-  run_browse(kStates);
+  run_browse(kStateList);
 }
 void COUNTRY() {
-  run_browse(kCountries);
+  run_browse(kCountryList);
 }
 void STATE_INQ() {
-  run_view(kStateInq);
+  run_view(kStateView);
 }
 void COUNTRY_INQ() {
-  run_view(kCountryInq);
+  run_view(kCountryView);
 }
 
 }  // namespace zt

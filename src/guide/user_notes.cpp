@@ -2,25 +2,16 @@
 // with the eight note lines in its panel; USR_CITY_TAB, the list that maintains them; and
 // USR_FROM, the form of one notes record. One city may have several notes records.
 #include "data/layouts.h"
+#include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "guide/city_family.h"
 #include "guide/guide.h"
-#include "engines/form_engine.h"
 
 namespace zt {
 namespace {
 
 using city_family::kPrompt;
 using city_family::kTitle;
-
-constexpr WindowSpec list_window(int rows, int cols, int row = 0, int col = 0) {
-  return {.rows = rows,
-          .cols = cols,
-          .row = row,
-          .col = col,
-          .attr = kYellowOnBlack,
-          .frame = Frame::kDouble,
-          .frame_attr = kWhiteOnBlack};
-}
 
 // --- USER_TAB ---
 
@@ -60,10 +51,12 @@ constexpr ShownField kLookUpPanel[] = {
 };
 // clang-format on
 
-constexpr BrowseSpec kLookUp = {
+}  // namespace
+
+constexpr BrowseSpec kUserNotesLookUp = {
     .file = FileId::USR_CITY,
     .key = USR::CITY_KEY,
-    .layout = {.window = list_window(24, 66, 2, 5),
+    .layout = {.window = placed(list_window(24, 66), 2, 5),
                .help = "USER",
                .texts = kLookUpTexts,
                .rules = kLookUpRules},
@@ -77,6 +70,8 @@ constexpr BrowseSpec kLookUp = {
     .columns = kLookUpColumns,
     .detail = kLookUpPanel,
 };
+
+namespace {
 
 // --- USR_CITY_TAB ---
 
@@ -94,7 +89,9 @@ constexpr BrowseColumn kMaintColumns[] = {
 };
 // clang-format on
 
-constexpr BrowseSpec kMaint = {
+}  // namespace
+
+constexpr BrowseSpec kUserNotesList = {
     .file = FileId::USR_CITY,
     .key = USR::CITY_KEY,
     .layout = {.window = list_window(22, 37), .help = "TABLE", .texts = kMaintTexts},
@@ -102,6 +99,8 @@ constexpr BrowseSpec kMaint = {
     .columns = kMaintColumns,
     .form = USR_FROM,
 };
+
+namespace {
 
 // --- USR_FROM ---
 
@@ -128,24 +127,24 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
-constexpr FormSpec kForm = {
+}  // namespace
+
+constexpr FormSpec kUserNotesForm = {
     .file = FileId::USR_CITY,
-    .layout = {.window = city_family::view_window(15, 72), .help = "FORM", .texts = kFormTexts},
+    .layout = {.window = form_window(15, 72), .help = "FORM", .texts = kFormTexts},
     .message_row = 4,
     .message_col = 23,
     .fields = kFormFields,
 };
 
-}  // namespace
-
 void USER_TAB() {
-  run_browse(kLookUp);
+  run_browse(kUserNotesLookUp);
 }
 void USR_CITY_TAB() {
-  run_browse(kMaint);
+  run_browse(kUserNotesList);
 }
 void USR_FROM() {
-  run_form(kForm);
+  run_form(kUserNotesForm);
 }
 
 }  // namespace zt

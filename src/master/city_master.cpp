@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "data/city_record_types.h"
-#include "master/master.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "master/master.h"
 
 namespace zt {
 namespace {
@@ -37,21 +38,19 @@ constexpr BrowseColumn kEntryColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kCityFile = {
     .file = FileId::CITY,
     .key = CIT::CITY_KEY,
-    .layout = {.window = {.rows = 25,
-                          .cols = 64,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
-               .help = "TABLE",
-               .texts = kListTexts},
+    .layout = {.window = list_window(25, 64), .help = "TABLE", .texts = kListTexts},
     .locator = {.row = 2, .col = 3, .width = 19, .fills = CIT::CITY, .any_key_empties = true},
     .page = {.row = 3, .col = 2, .entries = 4, .rows_per_entry = 5, .bar_width = 62},
     .columns = kEntryColumns,
     .form = NIX_MAINT,
 };
+
+namespace {
 
 // --- NIX_MAINT ---
 
@@ -107,6 +106,8 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kCityForm = {
     .file = FileId::CITY,
     .layout = {.window = {.rows = 14,
@@ -120,8 +121,6 @@ constexpr FormSpec kCityForm = {
     .message_col = 24,
     .fields = kFormFields,
 };
-
-}  // namespace
 
 void FACT_NIX() {
   run_browse(kCityFile);

@@ -4,6 +4,9 @@
 
 namespace zt {
 
+struct BrowseSpec;
+struct FormSpec;
+
 // Every CITY.DAT record of every type, in city order, five lines an entry; and its form.
 void FACT_NIX();
 void NIX_MAINT();
@@ -12,5 +15,9 @@ void NIX_MAINT();
 // a pair of abbreviations another record has.
 void MILEAGE_TAB();
 void MILEAGE_FORM();
+
+// Their screens.
+extern const BrowseSpec kCityFile, kMileageFile;
+extern const FormSpec kCityForm, kMileageForm;
 
 }  // namespace zt

@@ -4,29 +4,32 @@
 // record has before the miles are typed.
 #include <cstdint>
 
-#include "master/master.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "master/master.h"
 
 namespace zt {
 namespace {
 
-// The number of pairs while the list is open. Counted from the file once as the list opens, then
-// kept by the form's writes that went through (an add or delete left, refused or failed changes
-// nothing), so that no key of the list costs a count of the whole file.
-std::int64_t g_pairs = 0;
+// The number of pairs while the list is open: the list's own state. Counted from the file once
+// as the list opens, then kept by the form's writes that went through (an add or delete left,
+// refused or failed changes nothing), so that no key of the list costs a count of the whole file.
+struct PairCount {
+  std::int64_t pairs = 0;
+};
 
-void count_the_write(std::int16_t action) {
-  if (action == 1) ++g_pairs;
-  if (action == 3) --g_pairs;
+void count_the_write(BrowseRun& list, std::int16_t action) {
+  if (action == 1) ++list.state<PairCount>().pairs;
+  if (action == 3) --list.state<PairCount>().pairs;
 }
 
 // Nine wide, so that a file of millions of pairs still shows its figure; it ends where the
 // window's last column before the frame is, as "204,756" of the shipped file does.
-std::string pairs_text() {
-  return format_number(static_cast<double>(g_pairs), "Z,ZZZ,ZZ0");
+std::string pairs_text(const ScreenState& state) {
+  return format_number(static_cast<double>(state.get<PairCount>().pairs), "Z,ZZZ,ZZ0");
 }
 
 // --- MILEAGE_TAB ---
@@ -56,6 +59,8 @@ constexpr BrowseColumn kPairColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kMileageFile = {
     .file = FileId::MILEAGE,
     .key = MIL::CITY_KEY,
@@ -74,8 +79,11 @@ constexpr BrowseSpec kMileageFile = {
     .page = {.row = 4, .col = 3, .entries = 16, .rows_per_entry = 1, .bar_width = 61},
     .columns = kPairColumns,
     .form = MILEAGE_FORM,
+    .after_write = count_the_write,
     .detail = kCounter,
 };
+
+namespace {
 
 // --- MILEAGE_FORM ---
 
@@ -130,25 +138,19 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kMileageForm = {
     .file = FileId::MILEAGE,
-    .layout = {.window = {.rows = 11,
-                          .cols = 35,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .texts = kFormTexts},
+    .layout = {.window = form_window(11, 35), .texts = kFormTexts},
     .message_row = 3,
     .message_col = 4,
     .fields = kFormFields,
-    .after_write = count_the_write,
 };
 
-}  // namespace
-
 void MILEAGE_TAB() {
-  g_pairs = rec::file(FileId::MILEAGE).count();
-  run_browse(kMileageFile);
+  PairCount count{.pairs = rec::file(FileId::MILEAGE).count()};
+  run_browse(kMileageFile, ScreenState(count));
 }
 
 void MILEAGE_FORM() {

@@ -1,9 +1,9 @@
 // FF_MEM: the update form of one programme membership. The two multipliers must lie between
 // 1.00 and 9.99, because the travel log multiplies a flight's points by them; nothing else is
 // checked, and a blank name or type is accepted.
+#include "engines/form_engine.h"
 #include "members/members.h"
 #include "members/membership_labels.h"
-#include "engines/form_engine.h"
 
 namespace zt {
 namespace {
@@ -57,7 +57,9 @@ constexpr FormField kFields[] = {
 };
 // clang-format on
 
-constexpr auto kTexts = with_labels(kTitles);
+constexpr auto kTexts = concat(kTitles, kLabels);
+
+}  // namespace
 
 constexpr FormSpec kMembershipForm = {
     .file = FileId::FFCLUBS,
@@ -66,8 +68,6 @@ constexpr FormSpec kMembershipForm = {
     .message_col = 26,
     .fields = kFields,
 };
-
-}  // namespace
 
 std::span<const FormField> ff_mem_form_fields() {
   return kMembershipForm.fields;

@@ -1,11 +1,12 @@
 // LOGMAINT: the update form of one flight. F2 looks up the airline among the programmes and
 // the city pair among the distances; leaving the balance question works out the programme's
 // new balance, and the programme is saved in one change with the flight.
-#include "members/members.h"
-#include "members/program_credit.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "members/members.h"
+#include "members/program_credit.h"
 #include "services/records/record_file.h"
 #include "services/screen/message_window.h"
 #include "services/screen/stop_message.h"
@@ -16,9 +17,6 @@ namespace zt {
 namespace {
 
 constexpr std::string_view kBalanceFullMessage = "Balance would pass 9,999,999";
-
-// The credit of the flight being edited; a new form starts it afresh.
-ProgramCredit credit;
 
 bool update_balance(FormRun& form);
 
@@ -89,7 +87,7 @@ void look_up_on_f2(FormRun& form) {
   const int stop = form.current();
   if (stop == kAirlineStop) {
     if (look_up(form, kProgramLookUp)) {
-      credit.picked(rec::pointer(FileId::FFCLUBS));
+      form.state<ProgramCredit>().picked(rec::pointer(FileId::FFCLUBS));
       form.edit_again(stop + 1);
     }
   } else if (stop == kFromCityStop) {
@@ -101,7 +99,8 @@ void look_up_on_f2(FormRun& form) {
 
 constexpr FormKey kKeys[] = {{key::f(2), look_up_on_f2}};
 
-bool update_balance(FormRun&) {
+bool update_balance(FormRun& form) {
+  ProgramCredit& credit = form.state<ProgramCredit>();
   if (credit.answer(UPD_BALANCE == "Y") == ProgramCredit::Outcome::kBalanceFull) {
     MESSAGE = std::string(kBalanceFullMessage);
     return false;  // the answer is asked again; "N" saves the flight without a credit
@@ -111,31 +110,29 @@ bool update_balance(FormRun&) {
 
 // The programme credited goes into FFCLUBS.DAT in one change with the flight: a flight the
 // log does not hold earns nothing, and a delete takes nothing back.
-bool credit_saved_with_flight(std::int16_t action, FileId* other) {
-  if (action == 3 || !credit.prepare_save()) return false;
+bool credit_saved_with_flight(FormRun& form, std::int16_t action, FileId* other) {
+  if (action == 3 || !form.state<ProgramCredit>().prepare_save()) return false;
   *other = FileId::FFCLUBS;
   return true;
 }
 
-void after_flight_written(std::int16_t action) {
+void after_flight_written(FormRun& form, std::int16_t action) {
   if (action == 3) return;
+  const ProgramCredit& credit = form.state<ProgramCredit>();
   if (credit.nothing_to_credit()) {
     // The flight is saved: a notice, not a write error that may end the program.
     message_window(ProgramCredit::nothing_credited_message(rec::text(LOG::AIRLINE)));
     return;
   }
-  if (credit.read_error() != 0) stop_message(record_error_text(credit.read_error()));
+  if (credit.read_error() != record_error::kNone)
+    stop_message(record_error_text(credit.read_error()));
 }
+
+}  // namespace
 
 constexpr FormSpec kLogForm = {
     .file = FileId::LOG,
-    .layout = {.window = {.rows = 13,
-                          .cols = 73,
-                          .attr = kBlueOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "LOG",
-               .texts = kTexts},
+    .layout = {.window = inside(form_window(13, 73), kBlueOnCyan), .help = "LOG", .texts = kTexts},
     .message_row = 4,
     .message_col = 23,
     .fields = kFields,
@@ -144,15 +141,14 @@ constexpr FormSpec kLogForm = {
     .after_write = after_flight_written,
 };
 
-}  // namespace
-
 std::span<const FormField> logmaint_form_fields() {
   return kLogForm.fields;
 }
 
 void LOGMAINT() {
-  credit.reset();
-  run_form(kLogForm);
+  // The credit of the flight being edited: each call of the form starts it afresh.
+  ProgramCredit credit;
+  run_form(kLogForm, ScreenState(credit));
 }
 
 }  // namespace zt

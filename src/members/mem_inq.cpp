@@ -1,9 +1,9 @@
 // MEM_INQ: one membership shown whole, for reading, as a view: it writes nothing, and refuses
 // the adding and deleting of the inquiry list behind it.
 #include "data/layouts.h"
+#include "engines/view_engine.h"
 #include "members/members.h"
 #include "members/membership_labels.h"
-#include "engines/view_engine.h"
 
 namespace zt {
 namespace {
@@ -40,16 +40,16 @@ constexpr ShownField kValues[] = {
 };
 // clang-format on
 
-constexpr auto kTexts = with_labels(kTitles);
-constexpr ViewSpec kInquiry = {
+constexpr auto kTexts = concat(kTitles, kLabels);
+}  // namespace
+
+constexpr ViewSpec kMembershipView = {
     .layout = {.window = kWindow, .help = "MEMBER", .texts = kTexts},
     .values = kValues,
 };
 
-}  // namespace
-
 void MEM_INQ() {
-  run_view(kInquiry);
+  run_view(kMembershipView);
 }
 
 }  // namespace zt

@@ -1,8 +1,9 @@
 // MEMBER_MAINT and MEMBER_INQ: the two lists of the programmes by name. Both keep FFC:TYPE in
 // their page table, so that positioning by the name key uses both of its parts.
-#include "members/members.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
+#include "members/members.h"
 
 namespace zt {
 namespace {
@@ -25,22 +26,20 @@ constexpr ScreenText kMaintTexts[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kMemberMaint = {
     .file = FileId::FFCLUBS,
     .key = FFC::DESC_KEY,
-    .layout = {.window = {.rows = 22,
-                          .cols = 51,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
-               .help = "TABLE",
-               .texts = kMaintTexts},
+    .layout = {.window = list_window(22, 51), .help = "TABLE", .texts = kMaintTexts},
     .locator = {.row = 4, .col = 4, .width = 20, .fills = FFC::DESC},
     .page = {.row = 5, .col = 3, .entries = 16, .rows_per_entry = 1, .bar_width = 47},
     .columns = kColumns,
     .hidden_keys = kHiddenKeys,
     .form = FF_MEM,
 };
+
+namespace {
 
 // --- MEMBER_INQ ---
 
@@ -52,24 +51,18 @@ constexpr ScreenText kInqTexts[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kMemberInq = {
     .file = FileId::FFCLUBS,
     .key = FFC::DESC_KEY,
-    .layout = {.window = {.rows = 16,
-                          .cols = 50,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
-               .help = "MEMBER",
-               .texts = kInqTexts},
+    .layout = {.window = list_window(16, 50), .help = "MEMBER", .texts = kInqTexts},
     .locator = {.row = 4, .col = 13, .width = 20, .fills = FFC::DESC, .attr = kLightGreyOnBlack},
     .page = {.row = 5, .col = 3, .entries = 11, .rows_per_entry = 1, .bar_width = 46},
     .columns = kColumns,
     .hidden_keys = kHiddenKeys,
     .view = MEM_INQ,
 };
-
-}  // namespace
 
 void MEMBER_MAINT() {
   run_browse(kMemberMaint);

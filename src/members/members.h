@@ -6,7 +6,10 @@
 
 namespace zt {
 
+struct BrowseSpec;
 struct FormField;
+struct FormSpec;
+struct ViewSpec;
 
 // The list of programmes by name; Ins, Enter and Del go through FF_MEM. With ACTION 4 on entry
 // it is the travel log's programme look-up: Enter picks the highlighted programme.
@@ -27,5 +30,10 @@ void LOGMAINT();
 // The fields of LOGMAINT with their pictures and rules, so that values reaching the file without
 // the screen (an import) pass the rules that typing them would.
 std::span<const FormField> logmaint_form_fields();
+
+// Their screens.
+extern const BrowseSpec kMemberMaint, kMemberInq, kTravelLog;
+extern const FormSpec kMembershipForm, kLogForm;
+extern const ViewSpec kMembershipView;
 
 }  // namespace zt

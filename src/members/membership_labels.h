@@ -2,19 +2,13 @@
 // places of the sixteen fields, so that the inquiry shows every value where the form edits it.
 #pragma once
 
-#include <array>
-#include <cstddef>
-
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/screen_layout.h"
 
 namespace zt::membership_screen {
 
-inline constexpr WindowSpec kWindow = {.rows = 20,
-                                       .cols = 78,
-                                       .attr = kBlackOnCyan,
-                                       .frame = Frame::kDouble,
-                                       .frame_attr = kWhiteOnCyan};
+inline constexpr WindowSpec kWindow = form_window(20, 78);
 
 // clang-format off
 inline constexpr ScreenText kLabels[] = {
@@ -43,16 +37,5 @@ struct Place {
 inline constexpr Place kDesc{5, 17}, kMemberNo{5, 53}, kAddress1{7, 17}, kAddress2{8, 17},
     kCity{9, 17}, kState{9, 37}, kZip{9, 47}, kResPhone{11, 17}, kAcctPhone{11, 47}, kNote1{13, 17},
     kNote2{14, 17}, kBalance{18, 27}, kMinFlight{18, 66}, kBusMult{19, 37}, kFirstMult{19, 67};
-
-// The screen's own titles followed by the shared labels, as one list of texts.
-template <std::size_t kTitleCount>
-constexpr std::array<ScreenText, kTitleCount + std::size(kLabels)> with_labels(
-    const ScreenText (&titles)[kTitleCount]) {
-  std::array<ScreenText, kTitleCount + std::size(kLabels)> all{};
-  std::size_t n = 0;
-  for (const ScreenText& t : titles) all[n++] = t;
-  for (const ScreenText& t : kLabels) all[n++] = t;
-  return all;
-}
 
 }  // namespace zt::membership_screen

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "members/points_credit.h"
 #include "engines/record_access.h"
+#include "members/points_credit.h"
 
 namespace zt {
 namespace {
@@ -80,12 +80,12 @@ ProgramCredit::Outcome ProgramCredit::answer(bool update_balance) {
 }
 
 bool ProgramCredit::prepare_save() {
-  read_error_ = 0;
+  read_error_ = record_error::kNone;
   if (!due_) return false;
   if (!rec::get_by_pointer(FileId::FFCLUBS, program_)) {
     // A read that found no record may leave the file's last error at 0.
     const int error = rec::file(FileId::FFCLUBS).error_code();
-    read_error_ = error != 0 ? error : record_error::kRecordNotFound;
+    read_error_ = error != record_error::kNone ? error : record_error::kRecordNotFound;
     return false;
   }
   set_number(FFC::BALANCE, new_balance_);

@@ -20,8 +20,6 @@ class ProgramCredit {
     kBalanceFull,  // "Y" would take the balance past 9,999,999: nothing changed
   };
 
-  // A new form: nothing picked, nothing due.
-  void reset() { *this = ProgramCredit(); }
   // The programme (its record number) the user picked with F2.
   void picked(std::uint32_t program) { picked_ = program; }
 

@@ -1,8 +1,9 @@
 // TRAVLOG: the flights of the travel log by date, oldest first, without a locator.
-#include "members/members.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
+#include "members/members.h"
 
 namespace zt {
 namespace {
@@ -27,22 +28,16 @@ constexpr BrowseColumn kColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kTravelLog = {
     .file = FileId::LOG,
     .key = LOG::DATE_KEY,
-    .layout = {.window = {.rows = 22,
-                          .cols = 53,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
-               .help = "TABLE",
-               .texts = kTexts},
+    .layout = {.window = list_window(22, 53), .help = "TABLE", .texts = kTexts},
     .page = {.row = 5, .col = 2, .entries = 15, .rows_per_entry = 1, .bar_width = 51},
     .columns = kColumns,
     .form = LOGMAINT,
 };
-
-}  // namespace
 
 void TRAVLOG() {
   assign_fixed(MENU_LINE, kHelpLine, kMenuLineWidth);

@@ -7,7 +7,10 @@
 
 namespace zt {
 
+struct BrowseSpec;
 struct FormField;
+struct FormSpec;
+struct ViewSpec;
 
 // The list of every link by airline; Ins, Enter and Del go through FF_X. With ACTION 4 on
 // entry, Enter picks the highlighted link.
@@ -32,5 +35,10 @@ void PART_INQ();
 
 // The printed cross-reference, by airline.
 void FF_X_RPT();
+
+// Their screens.
+extern const BrowseSpec kLinkList, kAirx, kCarx, kHotelx, kCardx, kOairInq, kPartInq;
+extern const FormSpec kLinkForm;
+extern const ViewSpec kLinkView;
 
 }  // namespace zt

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "partners/partner_types.h"
-#include "partners/partners.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
+#include "partners/partner_types.h"
+#include "partners/partners.h"
 
 namespace zt {
 namespace {
@@ -63,11 +64,7 @@ constexpr BrowseSpec look_up_browse(const LookUpList& list) {
   return {
       .file = FileId::X_REF,
       .key = list.key,
-      .layout = {.window = {.rows = 22,
-                            .cols = 45,
-                            .attr = list.attr,
-                            .frame = Frame::kDouble,
-                            .frame_attr = kWhiteOnBlack},
+      .layout = {.window = inside(list_window(22, 45), list.attr),
                  .help = "TABLE",
                  .painted = list.painted,
                  .texts = list.texts},
@@ -130,6 +127,8 @@ constexpr PaintedArea kPartPainted[] = {
     {21, 14,  1, 19, kGreen},
 };
 
+}  // namespace
+
 //                                              key            columns        shows links                     locator window             texts         painted
 constexpr BrowseSpec kAirx    = look_up_browse({X_R::AIR_KEY,  kAirlineFirst, kAirlineNotBlank,                  8, kYellowOnBlack,    kAirxTexts,   kAirxPainted});
 constexpr BrowseSpec kCarx    = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kCar),      12, kYellowOnBlack,    kCarxTexts,   kCarxPainted});
@@ -138,8 +137,6 @@ constexpr BrowseSpec kCardx   = look_up_browse({X_R::PART_KEY, kPartnerFirst, of
 constexpr BrowseSpec kOairInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kAirline),  10, kLightGreyOnBlack, kOairTexts,   kOairPainted});
 constexpr BrowseSpec kPartInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kOther),    12, kLightGreyOnBlack, kPartTexts,   kPartPainted});
 // clang-format on
-
-}  // namespace
 
 void AIRX() {
   run_browse(kAirx);

@@ -2,11 +2,12 @@
 // link. X_R:TYPE rides in the page table so that positioning by the airline key uses all three
 // of its parts. No field is required: a link with a blank airline or partner can be kept.
 #include "data/layouts.h"
-#include "partners/partner_types.h"
-#include "partners/partners.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
+#include "partners/partner_types.h"
+#include "partners/partners.h"
 
 namespace zt {
 namespace {
@@ -34,14 +35,12 @@ constexpr BrowseColumn kListColumns[] = {
 // clang-format on
 constexpr FieldRef kHiddenKeys[] = {X_R::TYPE};
 
+}  // namespace
+
 constexpr BrowseSpec kLinkList = {
     .file = FileId::X_REF,
     .key = X_R::AIR_KEY,
-    .layout = {.window = {.rows = 22,
-                          .cols = 45,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(22, 45),
                .help = "TABLE",
                .painted = kListPainted,
                .texts = kListTexts},
@@ -51,6 +50,8 @@ constexpr BrowseSpec kLinkList = {
     .hidden_keys = kHiddenKeys,
     .form = FF_X,
 };
+
+namespace {
 
 // --- FF_X ---
 
@@ -94,13 +95,11 @@ constexpr FormField kFormFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kLinkForm = {
     .file = FileId::X_REF,
-    .layout = {.window = {.rows = 12,
-                          .cols = 78,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
+    .layout = {.window = form_window(12, 78),
                .help = "FORM",
                .painted = kFormPainted,
                .texts = kFormTexts},
@@ -108,8 +107,6 @@ constexpr FormSpec kLinkForm = {
     .message_col = 26,
     .fields = kFormFields,
 };
-
-}  // namespace
 
 void FF_X_MAIN() {
   run_browse(kLinkList);

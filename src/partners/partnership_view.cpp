@@ -2,9 +2,10 @@
 // adding and deleting of the list behind it with three beeps, and waits at an invisible pause
 // for Enter (back to the list, which then starts its page with the link) or Esc.
 #include "data/layouts.h"
-#include "partners/partners.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
+#include "partners/partners.h"
 
 namespace zt {
 namespace {
@@ -38,21 +39,14 @@ constexpr ShownField kValues[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr ViewSpec kLinkView = {
-    .layout = {.window = {.rows = 11,
-                          .cols = 79,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "XREF",
-               .painted = kPainted,
-               .texts = kTexts},
+    .layout = {.window = form_window(11, 79), .help = "XREF", .painted = kPainted, .texts = kTexts},
     .values = kValues,
     .pause_row = 3,
     .pause_col = 12,
 };
-
-}  // namespace
 
 void V_XREF() {
   run_view(kLinkView);

@@ -6,7 +6,9 @@
 
 namespace zt {
 
+struct BrowseSpec;
 struct FormField;
+struct FormSpec;
 
 // The browse list of PHONE.DAT by name; Ins, Enter and Del go through PHONE. With ACTION 4 on
 // entry, Enter picks the highlighted entry.
@@ -18,5 +20,10 @@ void PHONE();
 std::span<const FormField> phone_form_fields();
 // "ONLINE PHONE BOOK": find a name by typing it and see the whole entry; changes nothing.
 void PHONE_INQ();
+
+// Their screens.
+extern const BrowseSpec kPhoneMaint;
+extern const FormSpec kPhoneForm;
+extern const BrowseSpec kPhoneInq;
 
 }  // namespace zt

@@ -1,9 +1,10 @@
 // PHONE: the update form of one phone-book entry. Entry runs across the 2 x 2 block of numbers
 // row by row: the main number, the third number's label and number, then the second number's
 // label and number and the fourth's.
-#include "phone/phone.h"
 #include "engines/colours.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
+#include "phone/phone.h"
 
 namespace zt {
 namespace {
@@ -45,21 +46,15 @@ constexpr FormField kFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kPhoneForm = {
     .file = FileId::PHONE,
-    .layout = {.window = {.rows = 14,
-                          .cols = 73,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "FORM",
-               .texts = kTexts},
+    .layout = {.window = form_window(14, 73), .help = "FORM", .texts = kTexts},
     .message_row = 4,
     .message_col = 23,
     .fields = kFields,
 };
-
-}  // namespace
 
 std::span<const FormField> phone_form_fields() {
   return kPhoneForm.fields;

@@ -1,8 +1,9 @@
 // PHONE_MAINT and PHONE_INQ: the two browse lists of the phone book by name. Both carry
 // PHO:TYPE in their page table so that positioning by the name key uses both of its parts.
-#include "phone/phone.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
+#include "phone/phone.h"
 
 namespace zt {
 namespace {
@@ -29,14 +30,12 @@ constexpr PaintedArea kMaintPainted[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kPhoneMaint = {
     .file = FileId::PHONE,
     .key = PHO::NAME_KEY,
-    .layout = {.window = {.rows = 22,
-                          .cols = 52,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(22, 52),
                .help = "TABLE",
                .painted = kMaintPainted,
                .texts = kMaintTexts},
@@ -46,6 +45,8 @@ constexpr BrowseSpec kPhoneMaint = {
     .hidden_keys = kHiddenKeys,
     .form = PHONE,
 };
+
+namespace {
 
 // --- PHONE_INQ ---
 
@@ -79,14 +80,12 @@ constexpr BrowseColumn kInqColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kPhoneInq = {
     .file = FileId::PHONE,
     .key = PHO::NAME_KEY,
-    .layout = {.window = {.rows = 25,
-                          .cols = 72,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(25, 72),
                .help = "PHONE_B",
                .texts = kInqTexts,
                .rules = kInqRules},
@@ -96,8 +95,6 @@ constexpr BrowseSpec kPhoneInq = {
     .hidden_keys = kHiddenKeys,
     .detail = kInqDetail,
 };
-
-}  // namespace
 
 void PHONE_MAINT() {
   run_browse(kPhoneMaint);

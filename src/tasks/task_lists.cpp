@@ -36,6 +36,8 @@ constexpr BrowseColumn kMaintColumns[] = {
 // clang-format on
 constexpr FieldRef kMaintHiddenKeys[] = {TSK::DONE, TSK::EST_TIME};
 
+}  // namespace
+
 constexpr BrowseSpec kTaskMaint = {
     .file = FileId::TSKFILE,
     .key = TSK::STATUS_KEY,
@@ -52,6 +54,8 @@ constexpr BrowseSpec kTaskMaint = {
     .hidden_keys = kMaintHiddenKeys,
     .form = TM01,
 };
+
+namespace {
 
 // --- TL03 ---
 
@@ -76,6 +80,8 @@ constexpr BrowseColumn kStatusColumns[] = {
 // clang-format on
 constexpr FieldRef kStatusHiddenKeys[] = {TSK::DONE, TSK::COMPLETED, TSK::PRIORITY, TSK::EST_TIME};
 
+}  // namespace
+
 constexpr BrowseSpec kTaskStatus = {
     .file = FileId::TSKFILE,
     .key = TSK::STATUS_KEY,
@@ -92,8 +98,6 @@ constexpr BrowseSpec kTaskStatus = {
     .hidden_keys = kStatusHiddenKeys,
     .form = TL04,
 };
-
-}  // namespace
 
 void TM00() {
   run_browse(kTaskMaint);

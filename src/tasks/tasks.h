@@ -6,7 +6,9 @@
 
 namespace zt {
 
+struct BrowseSpec;
 struct FormField;
+struct FormSpec;
 
 // "TASK MAINTENANCE": the tasks in status order (open ones first, then the finished ones by
 // their completion date); Ins, Enter and Del go through TM01. With ACTION 4 on entry, Enter
@@ -21,5 +23,9 @@ std::span<const FormField> tm01_form_fields();
 void TL03();
 // The short form: the completion date and the hours spent, the rest of the task shown or kept.
 void TL04();
+
+// Their screens.
+extern const BrowseSpec kTaskMaint, kTaskStatus;
+extern const FormSpec kTaskForm, kStatusForm;
 
 }  // namespace zt

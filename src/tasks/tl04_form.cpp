@@ -18,7 +18,7 @@ constexpr int kQuestionCol = 2;
 
 // The form's message, shown only while it asks whether to delete (after a failed delete, the
 // service's error text until the next key).
-std::string delete_question() {
+std::string delete_question(const ScreenState&) {
   return ACTION == 3 ? centred(MESSAGE, kMessageWidth) : std::string();
 }
 
@@ -55,6 +55,8 @@ constexpr ShownField kShown[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kStatusForm = {
     .file = FileId::TSKFILE,
     .layout = {.window = {.rows = 10,
@@ -71,8 +73,6 @@ constexpr FormSpec kStatusForm = {
     .fields = kFields,
     .shown = kShown,
 };
-
-}  // namespace
 
 void TL04() {
   run_form(kStatusForm);

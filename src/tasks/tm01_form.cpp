@@ -60,6 +60,8 @@ constexpr FormField kFields[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr FormSpec kTaskForm = {
     .file = FileId::TSKFILE,
     .layout = {.window = {.rows = 23,
@@ -74,8 +76,6 @@ constexpr FormSpec kTaskForm = {
     .message_col = 25,
     .fields = kFields,
 };
-
-}  // namespace
 
 std::span<const FormField> tm01_form_fields() {
   return kTaskForm.fields;

@@ -6,6 +6,7 @@
 #include "data/city_record_types.h"
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 
 namespace zt {
 namespace {
@@ -46,14 +47,12 @@ bool is_airport() {
   return rec::text(CIT::TYPE) == CIT::kAirport;
 }
 
-constexpr BrowseSpec kAirports = {
+}  // namespace
+
+constexpr BrowseSpec kAirportAbbreviations = {
     .file = FileId::CITY,
     .key = CIT::RATING_KEY,
-    .layout = {.window = {.rows = 12,
-                          .cols = 66,
-                          .attr = kYellowOnBlack,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnBlack},
+    .layout = {.window = list_window(12, 66),
                .help = "AIR_ABR",
                .painted = kPainted,
                .texts = kTexts},
@@ -64,10 +63,8 @@ constexpr BrowseSpec kAirports = {
     .shows = is_airport,
 };
 
-}  // namespace
-
 void ABBREV() {
-  run_browse(kAirports);
+  run_browse(kAirportAbbreviations);
 }
 
 }  // namespace zt

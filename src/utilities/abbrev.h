@@ -3,7 +3,12 @@
 
 namespace zt {
 
+struct BrowseSpec;
+
 // One airport a page, in abbreviation order; typing an abbreviation finds it.
 void ABBREV();
+
+// Its screen.
+extern const BrowseSpec kAirportAbbreviations;
 
 }  // namespace zt

@@ -5,9 +5,14 @@
 
 namespace zt {
 
+struct BrowseSpec;
+
 // City pairs by MIL:CITY_KEY. With ACTION 4 on entry, Enter picks the highlighted pair.
 void CITY_DIS();
 // City pairs by the unique MIL:ABBR_KEY.
 void ABBREV_DIS();
+
+// Their screens.
+extern const BrowseSpec kCityDistances, kAbbrDistances;
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 
 #include "engines/browse_engine.h"
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "utilities/distances.h"
 #include "utilities/distances_figures.h"
 
@@ -29,23 +30,18 @@ constexpr ScreenText kTexts[] = {
 };
 // clang-format on
 
-constexpr ScreenLayout kLayout = {.window = {.rows = 16,
-                                             .cols = 80,
-                                             .attr = kYellowOnBlack,
-                                             .frame = Frame::kDouble,
-                                             .frame_attr = kWhiteOnBlack},
-                                  .help = "DISTANCE",
-                                  .texts = kTexts};
+constexpr ScreenLayout kLayout = {
+    .window = list_window(16, 80), .help = "DISTANCE", .texts = kTexts};
 
 constexpr PageArea kPage = {.row = 8, .col = 2, .entries = 4, .rows_per_entry = 2, .bar_width = 78};
 
 std::int64_t miles() {
   return std::llround(rec::number(MIL::MILES));
 }
-std::string kilometres_column() {
+std::string kilometres_column(const ScreenState&) {
   return air_kilometres_text(miles());
 }
-std::string flight_time_column() {
+std::string flight_time_column(const ScreenState&) {
   return flight_time_for_miles(miles());
 }
 
@@ -95,6 +91,8 @@ constexpr BrowseColumn kCityColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kCityDistances = {
     .file = FileId::MILEAGE,
     .key = MIL::CITY_KEY,
@@ -103,6 +101,8 @@ constexpr BrowseSpec kCityDistances = {
     .columns = kCityColumns,
     .entries_before_list = kCityEntries,
 };
+
+namespace {
 
 // --- ABBREV_DIS ---
 
@@ -129,6 +129,8 @@ constexpr BrowseColumn kAbbrColumns[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr BrowseSpec kAbbrDistances = {
     .file = FileId::MILEAGE,
     .key = MIL::ABBR_KEY,
@@ -137,8 +139,6 @@ constexpr BrowseSpec kAbbrDistances = {
     .columns = kAbbrColumns,
     .entries_before_list = kAbbrEntries,
 };
-
-}  // namespace
 
 void CITY_DIS() {
   run_browse(kCityDistances);

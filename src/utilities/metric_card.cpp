@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
 
 namespace zt {
@@ -85,24 +86,22 @@ constexpr ScreenText in_cell(int row, int cell, std::string_view value) {
   return {row, wall - static_cast<int>(value.size()), value};
 }
 
-constexpr std::array<ScreenText, std::size(kCard) + 2 * kCellCount> card_texts() {
-  std::array<ScreenText, std::size(kCard) + 2 * kCellCount> all{};
+constexpr std::size_t kScaleTextCount = 2 * static_cast<std::size_t>(kCellCount);
+constexpr std::array<ScreenText, kScaleTextCount> scale_texts() {
+  std::array<ScreenText, kScaleTextCount> texts{};
   std::size_t n = 0;
-  for (const ScreenText& t : kCard) all[n++] = t;
   for (int cell = 0; cell < kCellCount; ++cell) {
-    all[n++] = in_cell(kCentigradeRow, cell, kScale[cell].centigrade);
-    all[n++] = in_cell(kFahrenheitRow, cell, kScale[cell].fahrenheit);
+    texts[n++] = in_cell(kCentigradeRow, cell, kScale[cell].centigrade);
+    texts[n++] = in_cell(kFahrenheitRow, cell, kScale[cell].fahrenheit);
   }
-  return all;
+  return texts;
 }
-constexpr auto kTexts = card_texts();
+constexpr auto kTexts = concat(kCard, scale_texts());
+
+}  // namespace
 
 constexpr ViewSpec kMetricCard = {
-    .layout = {.window = {.rows = 24,
-                          .cols = 80,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
+    .layout = {.window = form_window(24, 80),
                .help = "CONVERT",
                .painted = kPainted,
                .texts = kTexts,
@@ -110,8 +109,6 @@ constexpr ViewSpec kMetricCard = {
                .lines = kScaleLines},
     .refuses_add_and_delete = false,
 };
-
-}  // namespace
 
 void METRIC_SCRN() {
   run_view(kMetricCard);

@@ -4,7 +4,12 @@
 
 namespace zt {
 
+struct ViewSpec;
+
 // Shows the card until Enter or Esc; other keys beep.
 void METRIC_SCRN();
+
+// Its screen.
+extern const ViewSpec kMetricCard;
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
 #include "services/screen/picture.h"
 #include "services/system/system_facts.h"
@@ -14,16 +15,17 @@
 namespace zt {
 namespace {
 
-// The facts on the screen, from one look at the clock and the system for each drawing.
+// The facts on the screen, from one look at the clock and the system for each drawing: the
+// screen's own state while it is open.
 struct ShownFacts {
   ClockReading moment;
   std::optional<OperatingSystem> system;
   std::string directory;
   std::optional<DiskSpace> space;
 };
-ShownFacts shown;
 
 void look_again(ViewRun& view) {
+  ShownFacts& shown = view.state<ShownFacts>();
   shown.moment = view.screen().clock().now();
   shown.system = operating_system();
   shown.directory = working_directory();
@@ -33,22 +35,27 @@ void look_again(ViewRun& view) {
 constexpr int kValueWidth = 28;  // from column 31 to the frame
 constexpr std::string_view kNotKnown = "not known";
 
-std::string today() {
+std::string today(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return format_date(shown.moment.today, DateForm::kLongYear);
 }
-std::string time_now() {
+std::string time_now(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return format_time_ampm(shown.moment.time_of_day);
 }
-std::string system_name() {
+std::string system_name(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return shown.system ? shown.system->name + " " + shown.system->machine : std::string(kNotKnown);
 }
-std::string kernel() {
+std::string kernel(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return shown.system ? shown.system->release : std::string(kNotKnown);
 }
 // A path too long for its place keeps its end, the part that tells one directory from another.
 // The system names it in UTF-8; the screen shows code page 437, one byte a letter, so it is cut
 // after the conversion and never inside a letter.
-std::string directory() {
+std::string directory(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   if (shown.directory.empty()) return std::string(kNotKnown);
   const std::string letters = cp437::from_utf8(shown.directory);
   if (letters.size() <= kValueWidth) return letters;
@@ -59,11 +66,13 @@ std::string megabytes(std::uint64_t bytes) {
       format_number(static_cast<double>(bytes / (1024 * 1024)), "ZZZ,ZZZ,ZZZ,ZZ0");
   return text.substr(text.find_first_not_of(' '));
 }
-std::string free_space() {
+std::string free_space(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return shown.space ? megabytes(shown.space->free_bytes) + " MB free"
                      : "free space " + std::string(kNotKnown);
 }
-std::string disk_size() {
+std::string disk_size(const ScreenState& state) {
+  const ShownFacts& shown = state.get<ShownFacts>();
   return shown.space ? "of " + megabytes(shown.space->total_bytes) + " MB" : std::string();
 }
 
@@ -96,23 +105,18 @@ constexpr ShownField kValues[] = {
 };
 // clang-format on
 
+}  // namespace
+
 constexpr ViewSpec kSystemInfo = {
-    .layout = {.window = {.rows = 17,
-                          .cols = 59,
-                          .attr = kBlackOnCyan,
-                          .frame = Frame::kDouble,
-                          .frame_attr = kWhiteOnCyan},
-               .help = "SYSTEM",
-               .texts = kTexts},
+    .layout = {.window = form_window(17, 59), .help = "SYSTEM", .texts = kTexts},
     .values = kValues,
     .refresh = look_again,
     .refuses_add_and_delete = false,
 };
 
-}  // namespace
-
 void SYSTEM_INFO() {
-  run_view(kSystemInfo);
+  ShownFacts shown;
+  run_view(kSystemInfo, ScreenState(shown));
 }
 
 }  // namespace zt

@@ -4,7 +4,12 @@
 
 namespace zt {
 
+struct ViewSpec;
+
 // Shows the screen until Enter or Esc; other keys beep and show the date and time afresh.
 void SYSTEM_INFO();
+
+// Its screen.
+extern const ViewSpec kSystemInfo;
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 
 #include "data/specfile_layout.h"
 #include "engines/form_engine.h"
+#include "engines/screen_kit.h"
 #include "engines/work_variables.h"
 
 namespace zt {
@@ -53,22 +54,16 @@ constexpr FormField kFields[] = {
      .range = range(0, 24)},
 };
 
+}  // namespace
+
 constexpr FormSpec kSettingsForm{
     .file = FileId::SPECFILE,
-    .layout = {.window = {.rows = 11,
-                          .cols = 44,
-                          .attr = 0x30,
-                          .frame = Frame::kDouble,
-                          .frame_attr = 0x3F},
-               .help = "FILE_M",
-               .texts = kTexts},
+    .layout = {.window = form_window(11, 44), .help = "FILE_M", .texts = kTexts},
     // The settings form has no message line: row 0 lies outside its window.
     .message_row = 0,
     .message_col = 0,
     .fields = kFields,
 };
-
-}  // namespace
 
 void UPD_SPECFILE() {
   if (rec::get_by_pointer(FileId::SPECFILE, SPC::kSettingsRecord)) {

@@ -4,8 +4,13 @@
 
 namespace zt {
 
+struct FormSpec;
+
 // Reads record 1 (ACTION 1 to add it when it cannot be read, 2 to rewrite it), runs the form
 // and writes at its last stop. Esc at the first stop or Ctrl-Esc anywhere writes nothing.
 void UPD_SPECFILE();
+
+// Its screen.
+extern const FormSpec kSettingsForm;
 
 }  // namespace zt

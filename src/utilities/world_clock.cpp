@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engines/colours.h"
+#include "engines/screen_kit.h"
 #include "engines/view_engine.h"
 #include "engines/work_variables.h"
 #include "services/terminal/keys.h"
@@ -71,31 +72,28 @@ constexpr ScreenText kDaylightTitles[] = {
 };
 // clang-format on
 
-// The moment the times on the screen are of: read once for each drawing.
-ClockReading shown_moment;
-
+// The clock's own state is the moment the times on the screen are of (a ClockReading): read
+// once for each drawing.
 void read_clock(ViewRun& view) {
-  shown_moment = view.screen().clock().now();
+  view.state<ClockReading>() = view.screen().clock().now();
 }
 
-std::string machine_time() {
-  return format_time_ampm(shown_moment.time_of_day);
+std::string machine_time(const ScreenState& state) {
+  return format_time_ampm(state.get<ClockReading>().time_of_day);
 }
-std::string machine_date() {
-  return format_date(shown_moment.today, DateForm::kLongYear);
+std::string machine_date(const ScreenState& state) {
+  return format_date(state.get<ClockReading>().today, DateForm::kLongYear);
 }
 template <std::size_t City>
-std::string city_time() {
-  return zone_time_text(shown_moment.instant, kCities[City].zone);
+std::string city_time(const ScreenState& state) {
+  return zone_time_text(state.get<ClockReading>().instant, kCities[City].zone);
 }
 
-template <std::size_t N>
-constexpr std::array<ScreenText, N + kCityCount> with_city_labels(const ScreenText (&titles)[N]) {
-  std::array<ScreenText, N + kCityCount> all{};
+constexpr std::array<ScreenText, kCityCount> city_labels() {
+  std::array<ScreenText, kCityCount> labels{};
   std::size_t n = 0;
-  for (const ScreenText& t : titles) all[n++] = t;
-  for (const ClockCity& c : kCities) all[n++] = {c.row, c.label_col, c.label};
-  return all;
+  for (const ClockCity& c : kCities) labels[n++] = {c.row, c.label_col, c.label};
+  return labels;
 }
 
 template <std::size_t... City>
@@ -110,8 +108,8 @@ constexpr std::array<ShownField, 2 + kCityCount> clock_values(std::index_sequenc
   }};
 }
 
-constexpr auto kClockTexts = with_city_labels(kClockTitles);
-constexpr auto kDaylightTexts = with_city_labels(kDaylightTitles);
+constexpr auto kClockTexts = concat(kClockTitles, city_labels());
+constexpr auto kDaylightTexts = concat(kDaylightTitles, city_labels());
 constexpr auto kValues = clock_values(std::make_index_sequence<kCityCount>());
 
 constexpr WindowSpec kWindow = {.rows = 19,
@@ -132,6 +130,8 @@ constexpr ViewKey kClockKeys[] = {{key::f(2), open_daylight_clock}};
 
 // Redrawn about once a second while no key comes, so that a new minute shows within a second.
 constexpr int kRedrawEvery = 100;
+
+}  // namespace
 
 constexpr ViewSpec kClock = {
     .layout = {.window = kWindow,
@@ -162,19 +162,19 @@ constexpr ViewSpec kDaylightClock = {
     .refuses_add_and_delete = false,
 };
 
-}  // namespace
-
 std::string zone_time_text(Instant instant, std::string_view zone) {
   const std::optional<ZoneTime> time = time_in_zone(instant, zone);
   return time ? format_time_ampm(time->time_of_day) : std::string(kUnknownZoneTime);
 }
 
 void TIME_ZONE() {
-  run_view(kClock);
+  ClockReading shown_moment;
+  run_view(kClock, ScreenState(shown_moment));
 }
 
 void DS_TIME_ZONE() {
-  run_view(kDaylightClock);
+  ClockReading shown_moment;
+  run_view(kDaylightClock, ScreenState(shown_moment));
 }
 
 }  // namespace zt

@@ -10,6 +10,8 @@
 
 namespace zt {
 
+struct ViewSpec;
+
 // The clock; F2 opens the daylight-saving clock over it. Redraws itself as the minute changes.
 void TIME_ZONE();
 // The same clock under the heading "Daylight Savings Time"; called only from TIME_ZONE.
@@ -20,5 +22,8 @@ void DS_TIME_ZONE();
 // a wrong one.
 std::string zone_time_text(Instant instant, std::string_view zone);
 inline constexpr std::string_view kUnknownZoneTime = "--:--  ";
+
+// Their screens.
+extern const ViewSpec kClock, kDaylightClock;
 
 }  // namespace zt

@@ -102,6 +102,29 @@ TEST(Menus, AfterAnItemReturnsTheHighlightStaysOnIt) {
   EXPECT_EQ(item_attr(s, main, 0), main.attr);
 }
 
+// An item whose procedure is not registered (a misspelt name) does nothing but beep: the menu
+// stays open on it, and Exit still leaves.
+constexpr MenuItem kMisspeltItems[] = {{3, 3, "Phone Book", "PHONE_INK"}, {4, 3, "Exit", ""}};
+constexpr Menu kMisspeltMenu = {.name = "MISSPELT",
+                                .rows = 6,
+                                .cols = 20,
+                                .attr = 0x1E,
+                                .box_attr = 0x1B,
+                                .titles = {},
+                                .help = "MENU",
+                                .menu_line = std::nullopt,
+                                .items = kMisspeltItems};
+
+TEST(Menus, AnItemNamingNoProcedureBeepsAndTheMenuStays) {
+  Scenario s;
+  s.keys({key::kEnter, key::kCtrlEnter});
+  EXPECT_FALSE(s.run([] { run_menu(kMisspeltMenu); }));
+  EXPECT_EQ(s.beeps(), 2);
+  EXPECT_EQ(item_attr(s, kMisspeltMenu, 0), kMenuHighlight);
+  s.keys({key::kDown, key::kEnter});
+  EXPECT_TRUE(s.run([] { run_menu(kMisspeltMenu); }));
+}
+
 TEST(Menus, CtrlEnterRunsTheHighlightedItem) {
   Scenario s;
   s.keys({key::kCtrlEnter});

@@ -125,7 +125,7 @@ TEST_F(FixedPrefix, AnAddedRecordCarriesThePrefix) {
 
 // --- city pairs, two rows an entry, no locator, no form ---
 
-std::string miles_and_a_half() {
+std::string miles_and_a_half(const ScreenState&) {
   return format_number(rec::number(MIL::MILES) * 1.5, "ZZ,ZZ0");
 }
 constexpr BrowseColumn kPairColumns[] = {

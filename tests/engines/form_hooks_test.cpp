@@ -17,7 +17,7 @@ constexpr WindowSpec kWindow{.rows = 14, .cols = 60, .row = 1, .col = 1, .attr =
 ExactNumber sum_of_amounts() {
   return {rec::exact(EXP::BREAKFAST_1).units + rec::exact(EXP::LUNCH_1).units, 2};
 }
-std::string shown_sum() {
+std::string shown_sum(const ScreenState&) {
   return format_exact(sum_of_amounts(), "ZZZ0.99");
 }
 void store_sum(FormRun&) {

@@ -46,7 +46,7 @@ constexpr BandLine kOneLine[] = {{0, "\n"}};
 constexpr BandField kNameLine[] = {field(1, 1, PHO::NAME, 10)};
 constexpr BandField kZipLine[] = {text(1, 1, "ZIP "), field(1, 5, PHO::ZIP, 5)};
 constexpr BandField kLastLine[] = {text(1, 1, "LAST "), field(1, 6, PHO::NAME, 10)};
-std::string country_of_the_entry() {
+std::string country_of_the_entry(BandSource&) {
   return record_buffer(FileId::PHONE).trimmed(PHO::COUNTRY);
 }
 constexpr BandField kNameAndCountry[] = {field(1, 1, PHO::NAME, 10),

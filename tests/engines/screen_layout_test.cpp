@@ -1,8 +1,11 @@
 // A layout's grids: frames and lines inside the window joined where they meet, in the frame's
-// colours unless they name their own, with the texts standing in the cells they make.
+// colours unless they name their own, with the texts standing in the cells they make; and its
+// painted areas, which keep to the window's inside.
 #include "engines/screen_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "screen/screen_fixture.h"
 
@@ -36,6 +39,25 @@ TEST_F(LayoutGrids, FramesAndLinesJoinAndTheTextsStandInTheirCells) {
   EXPECT_EQ(console.attr(4, 7), 0x1B);  // the last line drawn colours the cross
   EXPECT_EQ(console.attr(3, 7), 0x1E);  // the wall's own
   EXPECT_EQ(console.attr(3, 5), 0x1F);  // the window's
+}
+
+// Painted areas colour the window's inside: one that runs onto the frame, as the last column
+// of a footer line may, leaves the frame in its own colours.
+constexpr PaintedArea kOverTheFrame[] = {{.row = 3, .col = 2, .rows = 1, .cols = 11, .attr = 0x0A},
+                                         {.row = 1, .col = 5, .rows = 8, .cols = 1, .attr = 0x0C}};
+constexpr ScreenLayout kPaintedLayout = {
+    .window = {.rows = 8, .cols = 12, .row = 1, .col = 1, .attr = 0x1F, .frame_attr = 0x1B},
+    .painted = kOverTheFrame,
+};
+
+TEST_F(LayoutGrids, PaintedAreasStopAtTheFrame) {
+  const OpenLayout open(screen, kPaintedLayout);
+  screen.present();
+  EXPECT_EQ(console.attr(3, 2), 0x0A);
+  EXPECT_EQ(console.attr(3, 11), 0x0A);
+  EXPECT_EQ(console.attr(4, 5), 0x0C);
+  for (const auto& [row, col] : {std::pair{3, 12}, {1, 5}, {8, 5}})
+    EXPECT_EQ(console.attr(row, col), 0x1B) << row << "," << col;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr Origin kViewTopLeft{16, 1};
 
 // --- a city shown whole ---
 
-std::string city_in_capitals() {
+std::string city_in_capitals(const ScreenState&) {
   std::string city = rec::text(CIT::CITY);
   for (char& c : city) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return city;
@@ -156,7 +156,7 @@ TEST_F(CityView, AfterItsHelpTheViewIsShownAfresh) {
 
 // --- a clock face: a key of its own, the cursor at its prompt, a redraw as time passes ---
 
-std::string hh_mm() {
+std::string hh_mm(const ScreenState&) {
   return format_time_hhmm(zt::screen().clock().time_of_day());
 }
 std::vector<std::int32_t> refreshed_at;  // the clock at each refresh that no key caused

@@ -172,14 +172,12 @@ void RecordFile::skip_back_one() {
 
 // --- direct access ---
 
-int RecordFile::get(const KeyRef& key) {
-  Impl& impl = *impl_;
-  if (const int code = ready(); code != err::kNone) return error_ = code;
-  if (!key.is_set() || key.file != id_) return error_ = 56;
-  sqlite3_stmt* stmt = impl.step_statement(key.index, kEqual);
-  if (!stmt) return error_ = code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
-  if (impl.cursor == stmt) impl.drop_cursor();
-  std::string low = key_value(key, buffer());
+namespace {
+
+// The stored values equal to the buffer's value of `key` lie between ?1 and ?2: for a key that
+// allows duplicates, those of every record number.
+void bind_key_range(sqlite3_stmt* stmt, const KeyRef& key, const RecordBuffer& buffer) {
+  std::string low = key_value(key, buffer);
   std::string high = low;
   if (key.duplicates) {
     append_record_number(low, 0);
@@ -187,6 +185,18 @@ int RecordFile::get(const KeyRef& key) {
   }
   sqlite3_bind_blob(stmt, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
   sqlite3_bind_blob(stmt, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+int RecordFile::get(const KeyRef& key) {
+  Impl& impl = *impl_;
+  if (const int code = ready(); code != err::kNone) return error_ = code;
+  if (!key.is_set() || key.file != id_) return error_ = err::kKeyAndFileMismatch;
+  sqlite3_stmt* stmt = impl.step_statement(key.index, kEqual);
+  if (!stmt) return error_ = code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
+  if (impl.cursor == stmt) impl.drop_cursor();
+  bind_key_range(stmt, key, buffer());
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     Impl::load_row(stmt, buffer());
@@ -203,17 +213,10 @@ int RecordFile::get(const KeyRef& key) {
 int RecordFile::find_other_with_key(const KeyRef& key, std::int32_t other_than) {
   Impl& impl = *impl_;
   if (const int code = ready(); code != err::kNone) return error_ = code;
-  if (!key.is_set() || key.file != id_) return error_ = 56;
+  if (!key.is_set() || key.file != id_) return error_ = err::kKeyAndFileMismatch;
   sqlite3_stmt* stmt = impl.step_statement(key.index, kEqualElsewhere);
   if (!stmt) return error_ = code_for_sqlite(impl.db(), sqlite3_errcode(impl.db()));
-  std::string low = key_value(key, buffer());
-  std::string high = low;
-  if (key.duplicates) {
-    append_record_number(low, 0);
-    append_record_number(high, 0xFFFFFFFFu);
-  }
-  sqlite3_bind_blob(stmt, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(stmt, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+  bind_key_range(stmt, key, buffer());
   sqlite3_bind_int64(stmt, 3, other_than);
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);

@@ -1,8 +1,6 @@
-// Opening, creating and rebuilding the record files: the checks that tell a sound data file
-// from a foreign, damaged or locked one, empty files made through a temporary name, and the
-// key rebuild that copies the records into a fresh file.
-#include <sys/file.h>
-
+// Opening and creating the record files: the checks that tell a sound data file from a
+// foreign, damaged or locked one, and empty files made through a temporary name. The repairs
+// are in record_file_repair.cpp.
 #include <algorithm>
 #include <vector>
 
@@ -14,30 +12,6 @@ namespace zt {
 using namespace sqlite_store;
 
 namespace {
-
-// record_key(key index, record number, the key's fields...): a key's stored value, made
-// from the fields as a write makes it.
-struct KeyMaker {
-  const FileLayout& layout;
-  RecordBuffer scratch;
-  std::string value;
-};
-void record_key_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  auto& maker = *static_cast<KeyMaker*>(sqlite3_user_data(context));
-  const int index = argc >= 2 ? sqlite3_value_int(argv[0]) : -1;
-  if (index < 0 || index >= static_cast<int>(maker.layout.keys.size()) ||
-      argc != 2 + static_cast<int>(maker.layout.keys[index].parts.size())) {
-    sqlite3_result_error(context, "record_key: wrong arguments", -1);
-    return;
-  }
-  const KeyRef& key = maker.layout.keys[index];
-  for (std::size_t i = 0; i < key.parts.size(); ++i)
-    load_field(maker.scratch, key.parts[i], argv[2 + i]);
-  store_key(maker.value, key, maker.scratch,
-            static_cast<std::int32_t>(sqlite3_value_int64(argv[1])));
-  sqlite3_result_blob(context, maker.value.data(), static_cast<int>(maker.value.size()),
-                      SQLITE_TRANSIENT);
-}
 
 // Files up to this many pages get a full quick_check when opened; larger ones only probe the
 // ends of every index (a full check of a million records costs a third of a second).
@@ -127,312 +101,220 @@ class IndexEnds {
   std::vector<std::uint8_t> page_;
 };
 
-// Not seen to be anything but a plain file; a stat that fails is left for the open to tell.
-bool regular_file(const std::filesystem::path& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
+// The stages of opening one data file, each a check that ends the open with its code when the
+// file fails it. They share what they found on the way: the header, the index roots.
+class Opening {
+ public:
+  Opening(RecordFile::Impl& impl, FileId id, const std::filesystem::path& directory)
+      : impl_(impl),
+        id_(id),
+        layout_(impl.layout),
+        path_(directory / std::string(impl.layout.file_name)),
+        memo_path_(directory / std::string(impl.layout.memo_file_name)) {}
 
-// PRAGMA quick_check of one database of the connection found nothing wrong.
-bool quick_check_ok(sqlite3* db, std::string_view schema) {
-  sqlite3_stmt* stmt = nullptr;
-  const std::string sql = "PRAGMA " + std::string(schema) + ".quick_check";
-  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-  const bool clean =
-      rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-  sqlite3_finalize(stmt);
-  return clean;
-}
-
-// The memo of a file whose keys are rebuilt: when it is damaged, every note that can still be
-// read is copied into a fresh memo made beside the memo's target, for the record numbers of
-// `records` (the rebuilt data file); a note on a damaged page is lost and its record keeps
-// blank notes. `fresh` is left empty when the memo is sound. The fresh memo is written
-// through a connection of its own, which no damage met by the reads can reach.
-int salvage_memo(const std::filesystem::path& memo_path, const std::filesystem::path& records,
-                 std::int32_t stamp, std::filesystem::path* fresh) {
-  fresh->clear();
-  Connection memo;
-  int rc = memo.open(memo_path, SQLITE_OPEN_READWRITE);
-  if (rc == SQLITE_OK) rc = memo.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE");
-  if (rc != SQLITE_OK) return code_for_sqlite(memo.db, rc);
-  if (quick_check_ok(memo.db, "main")) return err::kNone;
-  if (const int code = code_for_sqlite(memo.db, sqlite3_errcode(memo.db)); code == err::kFileLocked)
-    return code;
-
-  std::filesystem::path temporary = real_path(memo_path);
-  temporary += ".rebuild";
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  Connection made;
-  auto fail = [&](int code) {
-    made.close();
-    std::filesystem::remove(temporary, ignored);
-    return code == err::kRebuildKeys ? err::kInvalidMemoFile : code;
-  };
-  rc = made.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (rc == SQLITE_OK)
-    rc = made.exec(std::string("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; ") +
-                   kMemoTableSql + "; BEGIN");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
-  rc = memo.exec("ATTACH '" + file_uri(records, "ro") + "' AS records");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(memo.db, rc));
-
-  sqlite3_stmt *numbers = nullptr, *read = nullptr, *write = nullptr;
-  rc = sqlite3_prepare_v2(memo.db, "SELECT recno FROM records.records ORDER BY recno", -1, &numbers,
-                          nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(memo.db, "SELECT notes FROM main.memos WHERE recno = ?1", -1, &read,
-                            nullptr);
-  int code = code_for_sqlite(memo.db, rc);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(made.db, "INSERT INTO memos (recno, notes) VALUES (?1, ?2)", -1, &write,
-                            nullptr);
-    code = code_for_sqlite(made.db, rc);
+  // The folder and the file are there, a plain file, and the file can be changed.
+  int find_file(const std::filesystem::path& directory) {
+    int e = 0;
+    if (!exists(directory, &e))
+      return e == ENOENT ? err::kPathNotFound : code_for_errno(e, err::kPathNotFound);
+    if (!exists(path_, &e))
+      return broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound);
+    // A folder, pipe or device under a data file's name holds no records; the disk is not at
+    // fault, as SQLite's own answer would say.
+    if (!regular_file(path_)) return err::kInvalidDataFile;
+    // The journal is written beside the file (beside a link's target): without a writable
+    // folder there no change can be saved.
+    if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      return code_for_errno(errno, err::kAccessDenied);
+    return err::kNone;
   }
-  int step = SQLITE_DONE;
-  while (code == err::kNone && (step = sqlite3_step(numbers)) == SQLITE_ROW) {
-    const std::int64_t recno = sqlite3_column_int64(numbers, 0);
-    sqlite3_bind_int64(read, 1, recno);
-    // A note that cannot be read is left out: its record reads as having blank notes.
-    if (sqlite3_step(read) == SQLITE_ROW) {
-      const auto* notes = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-      if (notes != nullptr) {
-        sqlite3_bind_int64(write, 1, recno);
-        sqlite3_bind_text(write, 2, notes, sqlite3_column_bytes(read, 0), SQLITE_TRANSIENT);
-        const int written = sqlite3_step(write);
-        if (written != SQLITE_DONE) code = code_for_sqlite(made.db, written);
-        sqlite3_reset(write);
-      }
-    }
-    sqlite3_reset(read);
+
+  int connect() {
+    const int rc = impl_.connection.open(path_, SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    if (sqlite3_db_readonly(db(), "main") == 1) return err::kAccessDenied;
+    return err::kNone;
   }
-  if (code == err::kNone && step != SQLITE_DONE) code = code_for_sqlite(memo.db, step);
-  sqlite3_finalize(numbers);
-  sqlite3_finalize(read);
-  sqlite3_finalize(write);
-  memo.close();
-  if (code != err::kNone) return fail(code);
-  rc = made.exec("PRAGMA application_id = " + std::to_string(kApplicationId) +
-                 "; PRAGMA user_version = " + std::to_string(stamp) + "; COMMIT");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(made.db, rc));
-  made.close();
-  *fresh = temporary;
-  return err::kNone;
-}
 
-}  // namespace
-
-int RecordFile::open(const std::filesystem::path& directory) {
-  close();
-  Impl& impl = *impl_;
-  const FileLayout& layout = this->layout();
-  path_ = directory / std::string(layout.file_name);
-  auto fail = [&](int code) {
-    impl.close();
-    return error_ = code;
-  };
-
-  int e = 0;
-  if (!exists(directory, &e)) return fail(e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3));
-  if (!exists(path_, &e))
-    return fail(broken_link(path_) ? err::kBrokenLink : code_for_errno(e, err::kFileNotFound));
-  // A folder, pipe or device under a data file's name holds no records; the disk is not at
-  // fault, as SQLite's own answer would say.
-  if (!regular_file(path_)) return fail(err::kInvalidDataFile);
-  // The journal is written beside the file (beside a link's target): without a writable
-  // folder there no change can be saved.
-  if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
-      ::faccessat(AT_FDCWD, real_path(path_).parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return fail(code_for_errno(errno, err::kAccessDenied));
-
-  int rc = impl.connection.open(path_, SQLITE_OPEN_READWRITE);
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  if (sqlite3_db_readonly(impl.db(), "main") == 1) return fail(err::kAccessDenied);
-
-  if (layout.has_memo()) {
-    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-    if (!exists(memo_path, &e))
-      return fail(broken_link(memo_path) ? err::kBrokenLink
-                  : e == ENOENT          ? err::kMemoNotFound
-                                         : code_for_errno(e, err::kMemoNotFound));
-    if (!regular_file(memo_path)) return fail(err::kInvalidMemoFile);
-    if (::faccessat(AT_FDCWD, memo_path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
-      return fail(code_for_errno(errno, err::kAccessDenied));
-    rc = impl.connection.exec("ATTACH '" + file_uri(memo_path, "rw") + "' AS memo");
+  // The memo file beside the data file, attached as "memo" with its stamps checked.
+  int attach_memo() {
+    int e = 0;
+    if (!exists(memo_path_, &e))
+      return broken_link(memo_path_) ? err::kBrokenLink
+             : e == ENOENT           ? err::kMemoNotFound
+                                     : code_for_errno(e, err::kMemoNotFound);
+    if (!regular_file(memo_path_)) return err::kInvalidMemoFile;
+    if (::faccessat(AT_FDCWD, memo_path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
+      return code_for_errno(errno, err::kAccessDenied);
+    int rc = impl_.connection.exec("ATTACH '" + file_uri(memo_path_, "rw") + "' AS memo");
     if (rc != SQLITE_OK) {
-      const int code = code_for_sqlite(impl.db(), rc);
-      if (code == err::kInvalidDataFile || code == err::kRebuildKeys)
-        return fail(err::kInvalidMemoFile);
-      return fail(code == err::kFileNotFound ? err::kMemoNotFound : code);
+      const int code = code_for_sqlite(db(), rc);
+      // Attaching reads the data file's schema first: a data file that is no database, or is
+      // cut short, is told as itself, not as a bad memo.
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys) {
+        int main_rc = SQLITE_OK;
+        impl_.connection.value("SELECT count(*) FROM main.sqlite_master", &main_rc);
+        if (main_rc != SQLITE_OK) return invalid_unless_ok(main_rc);
+      }
+      if (code == err::kInvalidDataFile || code == err::kRebuildKeys) return err::kInvalidMemoFile;
+      return code == err::kFileNotFound ? err::kMemoNotFound : code;
     }
     // The memo's stamps, read before any statement spans both files: a memo that is no
     // database of ours must not read as a bad data file.
-    const std::int64_t memo_id = impl.connection.value("PRAGMA memo.application_id", &rc);
+    const std::int64_t memo_id = impl_.connection.value("PRAGMA memo.application_id", &rc);
     const std::int64_t memo_stamp =
-        rc == SQLITE_OK ? impl.connection.value("PRAGMA memo.user_version", &rc) : 0;
-    if (rc != SQLITE_OK && code_for_sqlite(impl.db(), rc) == err::kFileLocked)
-      return fail(err::kFileLocked);
+        rc == SQLITE_OK ? impl_.connection.value("PRAGMA memo.user_version", &rc) : 0;
+    if (rc != SQLITE_OK && code_for_sqlite(db(), rc) == err::kFileLocked) return err::kFileLocked;
     // The memo holds no key: the key encoding in its stamp is not its own to match.
     if (rc != SQLITE_OK || memo_id != kApplicationId ||
         (memo_stamp & ~0xFF) != (memo_stamp_for(id_) & ~0xFF))
-      return fail(err::kInvalidMemoFile);
+      return err::kInvalidMemoFile;
+    return err::kNone;
   }
 
   // Exclusive locking holds the lock taken by the first write transaction until close, so a
   // second copy of the program in the same folder is refused instead of sharing the files.
   // No busy handler: a locked file is reported at once.
-  sqlite3_busy_timeout(impl.db(), 0);
-  rc = impl.connection.exec(
-      std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
-                  "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
-      (layout.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(impl.db(), rc);
-    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
-  }
-  rc = impl.connection.exec("BEGIN EXCLUSIVE");
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(impl.db(), rc);
+  int lock() {
+    sqlite3_busy_timeout(db(), 0);
+    int rc = impl_.connection.exec(
+        std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = DELETE; "
+                    "PRAGMA main.synchronous = FULL; PRAGMA cache_size = -16384") +
+        (layout_.has_memo() ? "; PRAGMA memo.synchronous = FULL" : ""));
     // A file that is no database cannot even be locked as one.
-    return fail(code == err::kRebuildKeys ? err::kInvalidDataFile : code);
+    if (rc == SQLITE_OK) rc = impl_.connection.exec("BEGIN EXCLUSIVE");
+    if (rc != SQLITE_OK) {
+      const int code = code_for_sqlite(db(), rc);
+      return code == err::kRebuildKeys ? err::kInvalidDataFile : code;
+    }
+    return err::kNone;
   }
-  // From here on a damaged header or schema means "not a valid data file".
-  auto invalid_unless_ok = [&](int result) {
-    const int code = code_for_sqlite(impl.db(), result);
-    return code == err::kRebuildKeys || code == 59 ? err::kInvalidDataFile : code;
-  };
-  // The header's stamps and size, read through SQLite's own handle of the file under the
-  // lock just taken (one read instead of a statement for each value).
-  DatabaseHeader header;
-  rc = header.read(impl.db(), "main");
-  if (rc == SQLITE_IOERR_SHORT_READ) return fail(err::kInvalidDataFile);  // shorter than a header
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(nullptr, rc));
-  const std::int64_t application_id = header.application_id();
-  const std::int64_t stamp = header.user_version();
-  const std::int64_t pages = header.page_count();
-  const std::int64_t page_size = header.page_size();
-  if (application_id != kApplicationId) return fail(err::kInvalidDataFile);
-  const std::int32_t expected = stamp_for(id_);
-  const bool rebuild_marked = (stamp & kRebuildMark) != 0;
-  const std::int64_t plain_stamp = stamp & ~std::int64_t{kRebuildMark};
-  // Same file and layout but another key encoding: the records are good, the keys are not.
-  if ((plain_stamp & ~0xFF) != (expected & ~0xFF)) return fail(err::kInvalidDataFile);
+
+  // The header's stamps, read through SQLite's own handle of the file under the lock just
+  // taken (one read instead of a statement for each value): a file of this program, of this
+  // data file's layout.
+  int check_stamps() {
+    const int rc = header_.read(db(), "main");
+    if (rc == SQLITE_IOERR_SHORT_READ) return err::kInvalidDataFile;  // shorter than a header
+    if (rc != SQLITE_OK) return code_for_sqlite(nullptr, rc);
+    if (header_.application_id() != kApplicationId) return err::kInvalidDataFile;
+    const std::int64_t stamp = header_.user_version();
+    rebuild_marked_ = (stamp & kRebuildMark) != 0;
+    plain_stamp_ = stamp & ~std::int64_t{kRebuildMark};
+    // Same file and layout but another key encoding: the records are good, the keys are not.
+    if ((plain_stamp_ & ~0xFF) != (stamp_for(id_) & ~0xFF)) return err::kInvalidDataFile;
+    return err::kNone;
+  }
 
   // The table must be exactly ours; a missing or foreign index only needs a rebuild.
-  bool indexes_ok = true;
-  std::vector<std::int64_t> index_roots;
-  impl.has_links = false;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(impl.db(), "SELECT type, name, sql, rootpage FROM main.sqlite_master",
-                            -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(invalid_unless_ok(rc));
-    bool table_ok = false;
-    std::size_t indexes_seen = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      const std::string sql = sql_text ? sql_text : "";
-      if (type == "table" && name == "records") table_ok = sql == table_sql(layout);
-      if (type == "table" && name == "links") impl.has_links = true;
-      if (type == "index") {
-        ++indexes_seen;
-        bool known = false;
-        for (const KeyRef& key : layout.keys)
-          if (name == index_name(key)) known = sql == index_sql(key);
-        if (!known) indexes_ok = false;
-        index_roots.push_back(sqlite3_column_int64(stmt, 3));
-      }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return fail(invalid_unless_ok(rc));
-    if (!table_ok) return fail(err::kInvalidDataFile);
-    if (indexes_seen != layout.keys.size()) indexes_ok = false;
+  int check_schema() {
+    const SchemaFinding schema = read_schema(db(), layout_);
+    if (schema.rc != SQLITE_DONE) return invalid_unless_ok(schema.rc);
+    if (!schema.table_ok) return err::kInvalidDataFile;
+    impl_.has_links = schema.has_links;
+    indexes_ok_ = schema.indexes_ok;
+    index_roots_ = schema.index_roots;
+    return err::kNone;
   }
 
-  // A truncated file: its header counts more pages than the file holds.
-  {
+  // A truncated file (its header counts more pages than the file holds) is no valid data file;
+  // stale or damaged keys ask for the rebuild.
+  int check_keys() {
     struct stat info;
+    const std::int64_t pages = header_.page_count();
+    const std::int64_t page_size = header_.page_size();
     if (::stat(path_.c_str(), &info) != 0 || page_size <= 0 || info.st_size < pages * page_size)
-      return fail(err::kInvalidDataFile);
-    if (!indexes_ok || rebuild_marked || plain_stamp != expected) return fail(err::kRebuildKeys);
+      return err::kInvalidDataFile;
+    impl_.keys_stale = !indexes_ok_ || rebuild_marked_ || plain_stamp_ != stamp_for(id_);
+    if (impl_.keys_stale) return err::kRebuildKeys;
 
     const std::int64_t file_pages = std::max<std::int64_t>(pages, info.st_size / page_size);
     // A small memo is checked whole as well: a damaged page of it is made good by the rebuild,
     // which copies the notes that can still be read into a fresh memo.
-    if (layout.has_memo()) {
+    if (layout_.has_memo()) {
       struct stat memo_info;
-      const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-      if (::stat(memo_path.c_str(), &memo_info) == 0 &&
-          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(impl.db(), "memo"))
-        return fail(err::kRebuildKeys);
+      if (::stat(memo_path_.c_str(), &memo_info) == 0 &&
+          memo_info.st_size <= kQuickCheckPages * page_size && !quick_check_ok(db(), "memo"))
+        return err::kRebuildKeys;
     }
-    if (file_pages <= kQuickCheckPages) {
-      if (!quick_check_ok(impl.db(), "main")) return fail(err::kRebuildKeys);
-    } else {
-      sqlite3_file* file = nullptr;
-      if (sqlite3_file_control(impl.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-          file == nullptr || file->pMethods == nullptr)
-        return fail(err::kDiskError);
-      IndexEnds ends(file, header, file_pages);
-      for (const std::int64_t root : index_roots)
-        if (!ends.sound(root)) return fail(err::kRebuildKeys);
-    }
+    if (file_pages <= kQuickCheckPages)
+      return quick_check_ok(db(), "main") ? err::kNone : err::kRebuildKeys;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+      return err::kDiskError;
+    IndexEnds ends(file, header_, file_pages);
+    for (const std::int64_t root : index_roots_)
+      if (!ends.sound(root)) return err::kRebuildKeys;
+    return err::kNone;
   }
 
   // The checks changed nothing, and ending them with a rollback keeps it so: committing a
   // transaction that spans the data file and its memo would write a super-journal and sync
   // both files at every start. The exclusive locks stay either way.
-  rc = impl.connection.exec("ROLLBACK");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  // Reads from now on go through a memory map: a seek into a large file then costs no system
-  // calls for the pages it touches (writes still go through the journal as ever). The map is
-  // made at the first read after this, so a file that is opened and never read costs none.
-  // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
-  // makes a report over a large file hold as much memory as it read; past the map, pages come
-  // through the connection's page cache.
-  rc = impl.connection.exec("PRAGMA mmap_size = 33554432");
-  if (rc != SQLITE_OK) return fail(code_for_sqlite(impl.db(), rc));
-  impl.step_statements.assign(layout.keys.size() + 1, {});
-  impl.part_statements.assign(layout.keys.size() + 1, {});
-  impl.statements_ready = false;
-  // The next record number is looked up by the first add.
-  impl.next_record_number = 0;
+  int make_ready() {
+    int rc = impl_.connection.exec("ROLLBACK");
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    // Reads from now on go through a memory map: a seek into a large file then costs no system
+    // calls for the pages it touches (writes still go through the journal as ever). The map is
+    // made at the first read after this, so a file that is opened and never read costs none.
+    // It covers a file's first 32 MiB: pages read through a map stay resident, so a wider one
+    // makes a report over a large file hold as much memory as it read; past the map, pages
+    // come through the connection's page cache.
+    rc = impl_.connection.exec("PRAGMA mmap_size = 33554432");
+    if (rc != SQLITE_OK) return code_for_sqlite(db(), rc);
+    impl_.step_statements.assign(layout_.keys.size() + 1, {});
+    impl_.part_statements.assign(layout_.keys.size() + 1, {});
+    impl_.statements_ready = false;
+    // The next record number is looked up by the first add.
+    impl_.next_record_number = 0;
+    impl_.open = true;
+    impl_.marked_for_rebuild = false;
+    impl_.order = -1;
+    impl_.drop_cursor();
+    return err::kNone;
+  }
 
-  impl.open = true;
-  impl.marked_for_rebuild = false;
-  impl.order = -1;
-  impl.drop_cursor();
-  return error_ = err::kNone;
+ private:
+  sqlite3* db() const { return impl_.db(); }
+  // Once the file is read, a damaged header or schema means "not a valid data file".
+  int invalid_unless_ok(int result) const {
+    const int code = code_for_sqlite(db(), result);
+    return code == err::kRebuildKeys || code == err::kDataFileError ? err::kInvalidDataFile : code;
+  }
+
+  RecordFile::Impl& impl_;
+  FileId id_;
+  const FileLayout& layout_;
+  std::filesystem::path path_, memo_path_;
+  DatabaseHeader header_;
+  bool rebuild_marked_ = false;
+  std::int64_t plain_stamp_ = 0;
+  bool indexes_ok_ = true;
+  std::vector<std::int64_t> index_roots_;
+};
+
+}  // namespace
+
+int RecordFile::open(const std::filesystem::path& directory) {
+  close();
+  path_ = directory / std::string(layout().file_name);
+  impl_->keys_stale = false;
+  Opening opening(*impl_, id_, directory);
+  int code = opening.find_file(directory);
+  if (code == err::kNone) code = opening.connect();
+  if (code == err::kNone && layout().has_memo()) code = opening.attach_memo();
+  if (code == err::kNone) code = opening.lock();
+  if (code == err::kNone) code = opening.check_stamps();
+  if (code == err::kNone) code = opening.check_schema();
+  if (code == err::kNone) code = opening.check_keys();
+  if (code == err::kNone) code = opening.make_ready();
+  if (code != err::kNone) impl_->close();
+  return error_ = code;
 }
 
 namespace {
-
-// Held while a file is made or rebuilt, from the look at what is there until the new file is
-// open and locked: a second copy of the program started at the same moment waits, then finds
-// the file made and locked, instead of making it again over the one the first copy uses (or
-// taking away the temporary file the first copy is still writing). A folder that cannot be
-// read is not locked; the file's own lock still keeps a later copy out.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& folder)
-      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
-};
 
 // Builds an empty, stamped database at `path` through a temporary name, so that a crash
 // while creating never leaves a half-made file under the real name.
@@ -463,7 +345,7 @@ int create_empty(const std::filesystem::path& path, const std::vector<std::strin
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int e = errno;
     std::filesystem::remove(temporary, ignored);
-    return code_for_errno(e, 29);
+    return code_for_errno(e, err::kCannotReplaceFile);
   }
   sync_directory(path.parent_path());
   return err::kNone;
@@ -477,7 +359,7 @@ int RecordFile::create(const std::filesystem::path& directory) {
   path_ = directory / std::string(layout.file_name);
   int e = 0;
   if (!exists(directory, &e))
-    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, 3);
+    return error_ = e == ENOENT ? err::kPathNotFound : code_for_errno(e, err::kPathNotFound);
   const FolderLock making(directory);
   if (exists(path_, &e)) return open(directory);
   if (broken_link(path_)) return error_ = err::kBrokenLink;
@@ -496,137 +378,6 @@ int RecordFile::create(const std::filesystem::path& directory) {
   for (const KeyRef& key : layout.keys) schema.push_back(index_sql(key));
   const int code = create_empty(path_, schema, stamp_for(id_));
   if (code != err::kNone) return error_ = code;
-  return open(directory);
-}
-
-int RecordFile::rebuild_keys() {
-  const std::filesystem::path directory = path_.parent_path();
-  if (path_.empty()) return error_ = err::kFileNotOpen;
-  close();
-  const FileLayout& layout = this->layout();
-  const FolderLock rebuilding(real_path(path_).parent_path());
-
-  Connection old_file;
-  int rc = old_file.open(path_, SQLITE_OPEN_READWRITE);
-  if (rc == SQLITE_OK)
-    rc = old_file.exec("PRAGMA busy_timeout = 0; PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
-  if (rc != SQLITE_OK) {
-    const int code = code_for_sqlite(old_file.db, rc);
-    return error_ = code == err::kRebuildKeys ? err::kInvalidDataFile : code;
-  }
-  const std::int64_t application_id = old_file.value("PRAGMA application_id", &rc);
-  const std::int64_t stamp = old_file.value("PRAGMA user_version", &rc);
-  if (rc != SQLITE_OK || application_id != kApplicationId ||
-      ((stamp & ~std::int64_t{kRebuildMark}) >> 8) != (stamp_for(id_) >> 8))
-    return error_ = err::kInvalidDataFile;
-  const std::int64_t sequence = old_file.value(
-      "SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0)", &rc);
-  old_file.exec("COMMIT");
-
-  // The records go into a new file, read without any index since a damaged index is the
-  // usual reason for a rebuild; the new indexes are built once all records are in. The new
-  // file replaces the old one only when it is complete and on disk.
-  // Through a symbolic link the rebuilt file replaces the link's target, in its own folder.
-  const std::filesystem::path target = real_path(path_);
-  std::filesystem::path temporary = target;
-  temporary += ".rebuild";
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  auto fail = [&](int result, int code_when_damaged) {
-    int code = code_for_sqlite(old_file.db, result);
-    if (code == err::kRebuildKeys) code = code_when_damaged;
-    old_file.close();
-    std::filesystem::remove(temporary, ignored);
-    return error_ = code;
-  };
-  {
-    // The data file is open without the right to create files, so the new one is made apart.
-    Connection new_file;
-    rc = new_file.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (rc == SQLITE_OK) rc = new_file.exec("PRAGMA journal_mode = OFF; " + table_sql(layout));
-    if (rc != SQLITE_OK) {
-      const int code = code_for_sqlite(new_file.db, rc);
-      new_file.close();
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code;
-    }
-  }
-  rc = old_file.exec("ATTACH '" + file_uri(temporary, "rw") + "' AS rebuild");
-  if (rc == SQLITE_OK)
-    // The records are read through a memory map and the same page cache as the running
-    // program's files; the cache size also sets how much of each index is sorted in memory.
-    rc = old_file.exec(
-        "PRAGMA main.mmap_size = 1073741824; PRAGMA main.cache_size = -16384; "
-        "PRAGMA rebuild.journal_mode = OFF; PRAGMA rebuild.synchronous = FULL; BEGIN");
-  if (rc != SQLITE_OK) return fail(rc, 59);
-
-  // Every key is computed again from its record's fields by record_key(), while SQLite
-  // copies the fields themselves.
-  KeyMaker maker{layout, RecordBuffer(layout), {}};
-  rc = sqlite3_create_function(old_file.db, "record_key", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               &maker, record_key_function, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, 59);
-  std::string copy = "INSERT INTO rebuild.records SELECT recno";
-  for (const FieldRef& field : layout.fields) copy += ", " + sql_name(field.short_name());
-  for (const KeyRef& key : layout.keys) {
-    copy += ", record_key(" + std::to_string(key.index) + ", recno";
-    for (const FieldRef& part : key.parts) copy += ", " + sql_name(part.short_name());
-    copy += ")";
-  }
-  rc = old_file.exec(copy + " FROM main.records NOT INDEXED ORDER BY recno");
-  if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
-  // The notes of changes across files go with the records: without them a decided change
-  // could be lost, or one already taken in be made again.
-  for (const auto& [table, create] : {std::pair{"links", links_table_sql("rebuild.")},
-                                      std::pair{"linked", linked_table_sql("rebuild.")}}) {
-    const std::int64_t present = old_file.value(
-        std::string("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = '") +
-            table + "'",
-        &rc);
-    if (rc == SQLITE_OK && present > 0)
-      rc =
-          old_file.exec(create + "; INSERT INTO rebuild." + table + " SELECT * FROM main." + table);
-    if (rc != SQLITE_OK) return fail(rc, err::kInvalidDataFile);
-  }
-
-  std::string finish;
-  for (const KeyRef& key : layout.keys) finish += index_sql(key, "rebuild.") + ";";
-  finish +=
-      "DELETE FROM rebuild.sqlite_sequence WHERE name = 'records';"
-      "INSERT INTO rebuild.sqlite_sequence (name, seq) SELECT 'records', max(" +
-      std::to_string(sequence) + ", coalesce(max(recno), 0)) FROM rebuild.records;";
-  finish += "PRAGMA rebuild.application_id = " + std::to_string(kApplicationId) + ";";
-  finish += "PRAGMA rebuild.user_version = " + std::to_string(stamp_for(id_)) + "; COMMIT;";
-  rc = old_file.exec(finish);
-  if (rc != SQLITE_OK) return fail(rc, 59);
-  rc = old_file.exec("DETACH rebuild");
-  old_file.close();
-  if (rc != SQLITE_OK) return fail(rc, 59);
-  // A damaged memo is made afresh before the records are put in place: a run cut short
-  // between the two leaves a sound memo beside the old file, still marked for the rebuild.
-  if (layout.has_memo()) {
-    const std::filesystem::path memo_path = directory / std::string(layout.memo_file_name);
-    std::filesystem::path fresh_memo;
-    const int code = salvage_memo(memo_path, temporary, memo_stamp_for(id_), &fresh_memo);
-    if (code == err::kNone && !fresh_memo.empty() &&
-        ::rename(fresh_memo.c_str(), real_path(memo_path).c_str()) != 0) {
-      const int e = errno;
-      std::filesystem::remove(fresh_memo, ignored);
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code_for_errno(e, 29);
-    }
-    if (code != err::kNone) {
-      std::filesystem::remove(temporary, ignored);
-      return error_ = code;
-    }
-    if (!fresh_memo.empty()) sync_directory(real_path(memo_path).parent_path());
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int e = errno;
-    std::filesystem::remove(temporary, ignored);
-    return error_ = code_for_errno(e, 29);
-  }
-  sync_directory(target.parent_path());
   return open(directory);
 }
 

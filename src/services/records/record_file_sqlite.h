@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,11 +84,11 @@ inline int code_for_errno(int e, int fallback) {
       return err::kFileTooLarge;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return err::kTooManyOpenFiles;
     case ENAMETOOLONG:
-      return 65;
+      return err::kFileNameTooLong;
     case ENOMEM:
-      return 8;
+      return err::kInsufficientMemory;
     default:
       return fallback;
   }
@@ -120,13 +121,13 @@ inline int code_for_sqlite(sqlite3* db, int rc) {
     case SQLITE_CANTOPEN:
       return code_for_errno(system_errno, err::kDiskError);
     case SQLITE_NOMEM:
-      return 8;
+      return err::kInsufficientMemory;
     case SQLITE_TOOBIG:
-      return 44;
+      return err::kRecordTooLarge;
     case SQLITE_CONSTRAINT:
-      return extended == SQLITE_CONSTRAINT_UNIQUE ? err::kDuplicateKey : 59;
+      return extended == SQLITE_CONSTRAINT_UNIQUE ? err::kDuplicateKey : err::kDataFileError;
     default:
-      return 59;
+      return err::kDataFileError;
   }
 }
 
@@ -285,6 +286,84 @@ inline std::string linked_table_sql(const std::string& schema = "main.") {
          "linked (source INTEGER PRIMARY KEY, seq INTEGER NOT NULL)";
 }
 
+// Not seen to be anything but a plain file; a stat that fails is left for the open to tell.
+inline bool regular_file(const std::filesystem::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+// PRAGMA quick_check of one database of the connection found nothing wrong.
+inline bool quick_check_ok(sqlite3* db, std::string_view schema) {
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = "PRAGMA " + std::string(schema) + ".quick_check";
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+  const bool clean =
+      rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+  sqlite3_finalize(stmt);
+  return clean;
+}
+
+// What the schema of a data file holds beside its records.
+struct SchemaFinding {
+  int rc = SQLITE_DONE;    // the read's result: SQLITE_DONE when it was read whole
+  bool table_ok = false;   // the records table exactly as the layout makes it
+  bool indexes_ok = true;  // the index of every key, as the layout makes it, and no other
+  bool has_links = false;  // the table of changes across files
+  std::vector<std::int64_t> index_roots;
+};
+
+inline SchemaFinding read_schema(sqlite3* db, const FileLayout& layout) {
+  SchemaFinding found;
+  sqlite3_stmt* stmt = nullptr;
+  found.rc = sqlite3_prepare_v2(db, "SELECT type, name, sql, rootpage FROM main.sqlite_master", -1,
+                                &stmt, nullptr);
+  if (found.rc != SQLITE_OK) return found;
+  std::size_t indexes_seen = 0;
+  while ((found.rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    const auto* sql_text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    const std::string sql = sql_text ? sql_text : "";
+    if (type == "table" && name == "records") found.table_ok = sql == table_sql(layout);
+    if (type == "table" && name == "links") found.has_links = true;
+    if (type == "index") {
+      ++indexes_seen;
+      bool known = false;
+      for (const KeyRef& key : layout.keys)
+        if (name == index_name(key)) known = sql == index_sql(key);
+      if (!known) found.indexes_ok = false;
+      found.index_roots.push_back(sqlite3_column_int64(stmt, 3));
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (indexes_seen != layout.keys.size()) found.indexes_ok = false;
+  return found;
+}
+
+// Held while a file is made or rebuilt, from the look at what is there until the new file is
+// open and locked: a second copy of the program started at the same moment waits, then finds
+// the file made and locked, instead of making it again over the one the first copy uses (or
+// taking away the temporary file the first copy is still writing). A folder that cannot be
+// read is not locked; the file's own lock still keeps a later copy out.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Statements kept prepared for each key (and for record-number order after the keys).
 enum StepKind {
   kForwardAll,
@@ -330,7 +409,7 @@ inline bool plain_ascii(const unsigned char* text, std::size_t size) {
 inline void place_text(std::uint8_t* target, std::size_t width, const void* text,
                        std::size_t size) {
   const std::size_t n = std::min(size, width);
-  if (n > 0) std::memcpy(target, text, n);
+  if (n > 0 && text != nullptr) std::memcpy(target, text, n);
   std::memset(target + n, ' ', width - n);
 }
 
@@ -389,6 +468,9 @@ struct RecordFile::Impl {
   bool open = false;
   std::int32_t next_record_number = 0;  // 0 until the first add looks it up
   bool marked_for_rebuild = false;
+  // What the last open found beside its code, for check(): the keys are stale (another key
+  // encoding, marked for a rebuild, an index missing or foreign).
+  bool keys_stale = false;
   // Closed by a disk error in a write: the next operation opens the file again.
   bool reopen_pending = false;
   // The file keeps the other record of changes across files (a `links` table).
