@@ -7,8 +7,9 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# The test builds treat warnings as errors; a build for running does not.
-WERROR ?= OFF
+# Warnings are errors in every build here, so that make run and make test share one build
+# (WERROR=OFF turns that off, for a compiler newer than the one the tests are run with).
+WERROR ?= ON
 
 .PHONY: all deps configure build programs run test test-plain test-sanitize deb bench install clean
 
@@ -33,7 +34,6 @@ run: deps programs
 
 test: deps test-plain test-sanitize
 
-test-plain: WERROR = ON
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 

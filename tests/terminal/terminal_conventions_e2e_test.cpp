@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 using e2e::TmuxSession;
 using namespace std::chrono_literals;
 
-// The program in tmux in a fresh folder that is also its HOME, after `environment` (variables
-// as env takes them).
+// The program in tmux on the session's fresh folder as its data folder, after `environment`
+// (variables as env takes them).
 std::string program_with(std::string_view environment) {
-  return e2e::shell_command(ZT_PROGRAM, "env " + std::string(environment) + " HOME=\"$PWD\" ");
+  return e2e::shell_command(ZT_PROGRAM,
+                            "env " + std::string(environment) + " ZORVANTE_DIR=\"$PWD\" ");
 }
 
 // A first run: the settings form comes up; Esc leaves it for the main menu.
@@ -52,9 +53,10 @@ struct TerminalRun {
 
 TerminalRun run_in_a_terminal(const std::string& environment) {
   TempDirectory folder;
-  const std::string inner =
-      "stty -g > before; printf '\\074\\074'; env " + environment + " HOME=\"$PWD\" timeout --foreground 10 " +
-      ZT_PROGRAM + " 2> error; status=$?; printf '\\076\\076'; " + "stty -g > after; exit $status";
+  const std::string inner = "stty -g > before; printf '\\074\\074'; env " + environment +
+                            " HOME=\"$PWD\" timeout --foreground 10 " + ZT_PROGRAM +
+                            " 2> error; status=$?; printf '\\076\\076'; " +
+                            "stty -g > after; exit $status";
   const e2e::Ran ran = e2e::run_program("/usr/bin/script", folder.path(),
                                         {"-q", "-e", "--log-out", "log", "-c", inner});
   TerminalRun run;
