@@ -40,7 +40,8 @@ ShownSeeker::ShownSeeker(const KeyRef& key, const ShownByPart& by) : key_(key), 
   can_merge_ = by.through.is_set() && !by.value.empty() && by.through.file == key.file &&
                by.through.case_sensitive == key.case_sensitive && n >= 2 && part_index_ == n - 2 &&
                through.size() == n && through[0] == parts[n - 1] && through[1] == by.part &&
-               std::equal(parts.begin(), parts.begin() + (n - 2), through.begin() + 2);
+               std::equal(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n - 2),
+                          through.begin() + 2);
 }
 
 void ShownSeeker::forget() {
@@ -73,7 +74,8 @@ bool ShownSeeker::pass_over(bool forward) {
 
 bool ShownSeeker::merge_or_read_on(bool forward) {
   RecordBuffer& buffer = rec::buffer(key_.file);
-  const std::string from = stored_key(key_, buffer, rec::pointer(key_.file));
+  const std::string from =
+      stored_key(key_, buffer, static_cast<std::int32_t>(rec::pointer(key_.file)));
   const bool hold = heads_hold(forward, from);
   const std::size_t reads_first = hold ? kReadsBeforeMergingAgain
                                   : runs_known_
@@ -158,7 +160,8 @@ ShownSeeker::Head ShownSeeker::head_of(std::size_t run, bool forward, const std:
         as_compared(rec::raw(by_.part), by_.through) != wanted)
       break;
     const std::uint32_t pointer = rec::pointer(key_.file);
-    std::string order = stored_key(key_, rec::buffer(key_.file), pointer);
+    std::string order =
+        stored_key(key_, rec::buffer(key_.file), static_cast<std::int32_t>(pointer));
     if (forward ? order > from : order < from) {
       head.none = false;
       head.order = std::move(order);

@@ -54,7 +54,8 @@ void place_field(std::string& out, std::size_t at, const BandField& f, int width
   const std::string_view mask = f.mask.empty() ? f.field.mask : f.mask;
   const std::optional<ExactNumber> exact = source.exact(f.field);
   if (is_date_mask(mask)) {
-    const auto day = static_cast<std::int32_t>(exact ? exact->units : source.number(f.field));
+    const auto day = exact ? static_cast<std::int32_t>(exact->units)
+                           : static_cast<std::int32_t>(source.number(f.field));
     return place(out, at, width, format_date_picture(day, mask), false);
   }
   if (mask.empty()) {
