@@ -50,7 +50,7 @@ void show_rebuild_notice(Screen& s, const std::string& name) {
 // is named all the same, and the help window says it cannot be found.
 std::filesystem::path help_file_of_run(const std::filesystem::path& directory,
                                        const std::filesystem::path& installed_help) {
-  const std::filesystem::path own = directory / "ZORVANTE.HLP";
+  std::filesystem::path own = directory / "ZORVANTE.HLP";
   if (installed_help.empty() || entry_exists(own)) return own;
   return installed_help;
 }

@@ -340,7 +340,7 @@ void Browse::take_page_colours() {
   const int rows = count() * rows_per_entry();
   const int cols = spec_.page.bar_width;
   std::vector<std::uint8_t> colours;
-  colours.reserve(static_cast<std::size_t>(rows * cols));
+  colours.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
   bool painted = false;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {

@@ -35,7 +35,7 @@ Binding binding_of(const FormField& f) {
     const FieldRef field = f.field;
     return {.get_text =
                 [options, field] {
-                  const std::string value = rec::text(field);
+                  std::string value = rec::text(field);
                   for (const ChoiceOption& o : options)
                     if (rec::same_text(o.value, value)) return std::string(o.text);
                   return value;

@@ -368,7 +368,7 @@ int RecordFile::write(Change change, RecordFile* other) {
     return error_ = missing ? err::kRecordNotFound : err::kNone;
   }
   if (missing) return error_ = err::kRecordNotFound;
-  if (link) {
+  if (link && other) {
     impl.has_links = true;
     // The change is decided; the other file takes it in now. When it surely has not, this
     // file's half is taken back and the change fails as a whole; only when that cannot be made

@@ -35,8 +35,10 @@ Terminfo look_up(const char* term) {
   // No file descriptor: the entry is read, the terminal is left alone.
   if (setupterm(term, -1, &found) != 0) return Terminfo::kUnknown;
   const char* cup = tigetstr("cup");
-  const std::string_view move =
-      cup == nullptr || cup == reinterpret_cast<const char*>(-1) ? "" : cup;
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  const char* const not_a_string =
+      reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+  const std::string_view move = cup == nullptr || cup == not_a_string ? "" : cup;
   const Terminfo answer = move.empty()                ? Terminfo::kNoCursor
                           : move.starts_with("\x1b[") ? Terminfo::kAnsiCursor
                                                       : Terminfo::kOtherCursor;
