@@ -1,31 +1,39 @@
 # Thin wrapper over CMake.
-#   make run   builds the program and starts it in run/ (prepared with the shipped files)
+#   make run   builds the program and its master-data loader, and starts it in run/ (prepared
+#              with the shipped files)
 #   make test  builds and runs every test, then again under AddressSanitizer and UBSan
+#   make deb   builds the Debian package build/zorvante_VERSION-1_ARCH.deb
 #   make bench builds and runs the benchmarks
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# The test builds treat warnings as errors; a build for running does not.
-WERROR ?= OFF
+# Warnings are errors in every build here, so that make run and make test share one build
+# (WERROR=OFF turns that off, for a compiler newer than the one the tests are run with).
+WERROR ?= ON
 
-.PHONY: all deps build run test test-plain test-sanitize bench install clean
+.PHONY: all deps configure build programs run test test-plain test-sanitize deb bench install clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: deps build
+# The two programs and what an installation holds beside them, without the tests.
+programs: configure
+	cmake --build $(BUILD) -j$(JOBS) --target zorvante zorvante-master zorvante_documents
+
+run: deps programs
 	tools/prepare-run.sh $(BUILD) run
 	cd run && ../$(BUILD)/zorvante
 
 test: deps test-plain test-sanitize
 
-test-plain: WERROR = ON
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
@@ -35,10 +43,13 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE no-sanitize
 
+deb: deps programs
+	cd $(BUILD) && cpack -G DEB
+
 bench: build
 	tools/run-benchmarks.sh $(BUILD)
 
-install: build
+install: programs
 	cmake --install $(BUILD)
 
 clean:

@@ -2,11 +2,12 @@
 # Installs the Debian packages that building, running and testing need, when any is missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsqlite3-dev libgeographiclib-dev googletest libgtest-dev
+packages=(build-essential cmake pkg-config dpkg-dev libsqlite3-dev libgeographiclib-dev googletest libgtest-dev
   libgmock-dev libvterm-dev tmux util-linux
   sqlite3
   libhowardhinnant-date-dev libdate-tz3 tzdata
-  libical-dev)
+  libical-dev
+  libncurses-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,14 +6,16 @@
 // one of 1,000,000 records (airport_list.h), and the Mileage File of the Factory Menu on the
 // shipped MILEAGE.DAT and on one of 2,000,000 pairs (mileage_list.h).
 //
-//   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir /dev/shm]
+//   browse_bench [--sizes 10000,1000000] [--runs 200] [--terminal-runs 50] [--dir DIR]
 //                [--partner-links 1000000] [--only partners|guide|mileage]
 //
 // A last section times the rent-a-car look-up's filter on large cross-references
 // (partner_lookups.h).
 //
-// The books are built once per size in DIR/zt-browse-bench-SIZE (on tmpfs when /dev/shm exists,
-// so that the durable adds are quick) and reused while they hold the right number of entries.
+// The books are built once per size in DIR/zt-browse-bench-SIZE, every field of every entry
+// filled, and reused while they hold the right number of entries. DIR is an ordinary folder
+// (the build tree's bench-data unless --dir says otherwise), where the files are as they are for
+// a user; a tmpfs folder is named as such beside the figures.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -26,11 +28,11 @@
 
 #include "airport_list.h"
 #include "data/layouts.h"
+#include "engines/work_variables.h"
 #include "mileage_list.h"
 #include "partner_lookups.h"
 #include "phone/phone.h"
 #include "screen_timing.h"
-#include "engines/work_variables.h"
 #include "services/records/record_file.h"
 #include "services/screen/screen.h"
 #include "services/terminal/headless_console.h"
@@ -64,16 +66,33 @@ int prepare_book(const std::filesystem::path& dir, std::int64_t size) {
   std::fprintf(stderr, "building a book of %lld entries in %s ...\n", static_cast<long long>(size),
                dir.c_str());
   const auto start = Clock::now();
-  RecordBuffer& b = record_buffer(FileId::PHONE);
-  for (std::int64_t i = 0; i < size; ++i) {
+  std::int64_t i = 0;
+  // Every field a user fills, each to most of its width.
+  const int rc = file.add_all([&](RecordBuffer& b) {
+    if (i == size) return false;
+    const std::string n = std::to_string(100000 + i % 900000);
     b.clear();
-    b.set_text(PHO::NAME, name_of(i, size));
-    b.set_text(PHO::PHONE, "555-" + std::to_string(1000 + i % 9000));
-    if (const int rc = file.add(); rc != 0) return rc;
-  }
+    b.set_text(PHO::NAME, name_of(i, size) + ", Given Names");
+    b.set_text(PHO::PHONE, "(617) 555-" + n.substr(2));
+    b.set_text(PHO::PHONE_D1, "Office");
+    b.set_text(PHO::PHONE1, "(617) 555-0" + n.substr(3));
+    b.set_text(PHO::PHONE_D2, "Mobile");
+    b.set_text(PHO::PHONE2, "(857) 555-1" + n.substr(3));
+    b.set_text(PHO::PHONE_D3, "Fax");
+    b.set_text(PHO::PHONE3, "(617) 555-2" + n.substr(3));
+    b.set_text(PHO::NOTE, "Met at the spring fair; prefers a call before noon, ref " + n);
+    b.set_text(PHO::ADDRESS1, n + " Commonwealth Avenue");
+    b.set_text(PHO::ADDRESS2, "Suite " + n.substr(3) + ", Floor 12");
+    b.set_text(PHO::CITY, "Springfield Centre");
+    b.set_text(PHO::STATE, "MA");
+    b.set_text(PHO::COUNTRY, "USA");
+    b.set_text(PHO::ZIP, "0" + n.substr(2) + "-1234");
+    ++i;
+    return true;
+  });
   std::fprintf(stderr, "  built in %.1f s\n",
                std::chrono::duration<double>(Clock::now() - start).count());
-  return 0;
+  return rc;
 }
 
 }  // namespace
@@ -84,8 +103,7 @@ int main(int argc, char** argv) {
   int terminal_runs = 50;
   long long partner_links = 1'000'000;
   std::string only;  // "partners": that section alone
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::filesystem::path base = ZT_BENCH_DATA_DIR;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--partner-links") partner_links = std::max(1000LL, std::atoll(argv[i + 1]));
@@ -107,6 +125,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::filesystem::create_directories(base);
+  std::printf("files in %s%s\n\n", base.c_str(),
+              zt::bench::on_tmpfs(base) ? " (tmpfs: memory, not an ordinary folder)" : "");
+  std::fflush(stdout);
   if (only == "partners") return zt::bench::time_partner_lookups(base, partner_links, runs);
   if (only == "guide") return zt::bench::time_airport_list(base, runs);
   if (only == "mileage") return zt::bench::time_mileage_list(base, runs);

@@ -1,5 +1,5 @@
 // The rent-a-car look-up on large cross-references: what its filter costs when 1 link in 5
-// passes it and when 1 in 10,000 does.
+// passes it and when 1 in 10,000 does, over few airlines and over many.
 #pragma once
 
 #include <filesystem>

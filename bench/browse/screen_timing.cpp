@@ -1,6 +1,9 @@
 // Times a screen procedure headless, the median of many runs (screen_timing.h).
 #include "screen_timing.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -46,6 +49,11 @@ std::vector<double> less_opening(const std::vector<double>& medians,
     costs.push_back(i == 0 ? medians[0]
                            : std::max(medians[i] - medians[0], 0.0) / std::max(ops[i].presses, 1));
   return costs;
+}
+
+bool on_tmpfs(const std::filesystem::path& dir) {
+  struct statfs info {};
+  return ::statfs(dir.c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
 }
 
 std::vector<double> costs_on_file(FileId id, const std::filesystem::path& dir, void (*procedure)(),

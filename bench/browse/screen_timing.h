@@ -46,6 +46,9 @@ std::vector<double> medians(Headless& h, void (*procedure)(), const std::vector<
 std::vector<double> less_opening(const std::vector<double>& medians,
                                  const std::vector<Operation>& ops);
 
+// Whether `dir` lies on a tmpfs (memory) rather than a disk: figures there are not a user's.
+bool on_tmpfs(const std::filesystem::path& dir);
+
 // The costs of `ops` (ops[0] the opening) on the file of `id` in `dir`, with the number of its
 // records in `records`; empty when the file cannot be opened.
 std::vector<double> costs_on_file(FileId id, const std::filesystem::path& dir, void (*procedure)(),

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/folder_tools.h"
 #include "data/layouts.h"
 #include "exchange/exchange.h"
+#include "search/search.h"
 #include "services/files/text_files.h"
 
 #ifndef ZT_VERSION
@@ -56,7 +58,7 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The record file or memo of the working directory that `path` names, if it names one, in any
+// The record file or memo of the data folder that `path` names, if it names one, in any
 // case of its letters, through links, whether or not the file is there yet: an export written
 // there would replace the records, or leave a file the program cannot open.
 std::optional<std::string_view> data_file_at(const std::string& path,
@@ -138,6 +140,31 @@ int run_import(const Invocation& call) {
   return outcome.refused > 0 ? 1 : 0;
 }
 
+ToolOutput standard_streams() {
+  return {write_standard_output, write_standard_error};
+}
+
+int run_backup(const Invocation& call) {
+  if (call.operands.empty()) return usage_error("backup needs a DEST folder");
+  if (call.operands.size() > 1) return usage_error("backup writes to one DEST folder");
+  return back_up(call.directory, call.operands[0], standard_streams());
+}
+
+int run_check(const Invocation& call) {
+  if (!call.operands.empty()) return usage_error("check takes no FILE: it checks every file");
+  return check_files(call.directory, call.options.repair, standard_streams());
+}
+
+int run_find(const Invocation& call) {
+  if (call.operands.empty() || call.operands[0].empty())
+    return usage_error("find needs a TEXT to look for");
+  if (call.operands.size() > 1)
+    return usage_error("find looks for one TEXT (put words with blanks between them in quotes)");
+  if (call.options.area_given && !search::searched_file(call.options.area))
+    return usage_error("unknown AREA " + call.options.area);
+  return find_records(call.directory, call.operands[0], call.options.area, standard_streams());
+}
+
 int run_help(const Invocation&);
 
 int run_version(const Invocation&) {
@@ -171,6 +198,18 @@ constexpr OptionSpec kImportOptions[] = {
      .given = &OptionValues::priority_given},
 };
 
+constexpr OptionSpec kCheckOptions[] = {
+    {.name = "--repair", .given = &OptionValues::repair},
+};
+
+constexpr OptionSpec kFindOptions[] = {
+    {.name = "--area",
+     .value = "AREA",
+     .text = &OptionValues::area,
+     .given = &OptionValues::area_given,
+     .words = Words::kSearchAreas},
+};
+
 constexpr CommandSpec kCommands[] = {
     {.name = "export",
      .synopsis = "export AREA [--format FORMAT] [--vcard-version 3.0|4.0] [FILE]",
@@ -184,12 +223,19 @@ constexpr CommandSpec kCommands[] = {
      .options = kImportOptions,
      .operands = Words::kFiles,
      .run = run_import},
+    {.name = "backup", .synopsis = "backup DEST", .operands = Words::kFolders, .run = run_backup},
+    {.name = "check", .synopsis = "check [--repair]", .options = kCheckOptions, .run = run_check},
+    {.name = "find",
+     .synopsis = "find TEXT [--area AREA]",
+     .options = kFindOptions,
+     .run = run_find},
 };
 
 // Options that run alone, whatever follows them.
 constexpr CommandSpec kGlobalOptions[] = {
     {.name = "--help", .alias = "-h", .run = run_help},
     {.name = "--version", .run = run_version},
+    {.name = "--completion-words", .hidden = true, .run = run_completion_words},
 };
 
 constexpr AreaSpec kAreas[] = {
@@ -216,23 +262,28 @@ constexpr struct {
     {"ical", exchange::Format::kIcal},
 };
 
-// --- the usage, read from the tables ---
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string line(text);
-  if (line.size() < width) line.append(width - line.size(), ' ');
-  return line;
+const AreaSpec* area_named(std::string_view name) {
+  for (const AreaSpec& area : kAreas)
+    if (area.name == name) return &area;
+  return nullptr;
 }
 
+// --- the usage, read from the tables ---
+
 std::string usage() {
-  std::string text =
-      "Usage: zorvante                      run the screens in the working directory\n";
+  std::string text = "Usage: zorvante [--dir DIR]          run the screens on the data folder\n";
   for (const CommandSpec& command : kCommands)
     text += "       zorvante " + std::string(command.synopsis) + "\n";
   std::string alone;
   for (const CommandSpec& option : kGlobalOptions)
-    alone += (alone.empty() ? "" : " | ") + std::string(option.name);
+    if (!option.hidden) alone += (alone.empty() ? "" : " | ") + std::string(option.name);
   text += "       zorvante " + alone + "\n";
+  text +=
+      "\n"
+      "The data folder holds the record files, ZORVANTE.HLP and PORTS.MAP. It is DIR of\n"
+      "--dir DIR, given before a command too (zorvante --dir ~/travel export phone); else\n"
+      "$ZORVANTE_DIR; else the current folder when it holds a record file or ZORVANTE.HLP;\n"
+      "else ${XDG_DATA_HOME:-$HOME/.local/share}/zorvante, made on first use.\n";
   text += "\nAREA and the formats it is written in (CSV when no --format is given):\n";
   for (const AreaSpec& area : kAreas) {
     std::string formats;
@@ -241,6 +292,10 @@ std::string usage() {
     if (!area.formats_note.empty()) formats += " " + std::string(area.formats_note);
     text += "  " + padded(area.name, 13) + padded(area.what, 26) + formats + "\n";
   }
+  text += "find also looks through these areas, which are not exported:\n";
+  for (const search::SearchedFile& file : search::searched_files())
+    if (!area_named(file.area))
+      text += "  " + padded(file.area, 13) + std::string(file.what) + "\n";
   text +=
       "\n"
       "export writes the records to FILE, or to standard output when FILE is - or missing.\n"
@@ -252,9 +307,25 @@ std::string usage() {
       "cannot be read to its end. --dry-run prints the same report and writes nothing;\n"
       "--summary reports only the refused records and the totals; --priority P gives tasks\n"
       "without a priority (none, or PRIORITY:0) the priority P. Both work on the data files of\n"
-      "the working directory and say FILE IS ALREADY LOCKED while the program runs there.\n"
+      "the data folder and say FILE IS ALREADY LOCKED while the program runs there.\n"
       "\n"
-      "Exit status: 0 done, 1 an error or a refused record, 2 a command not understood.\n";
+      "backup copies every record file and the memo into DEST, a new or empty folder outside\n"
+      "the data folder, checks each copy whole and prints its record count; a backup that\n"
+      "fails half-way removes what it wrote. DEST is a data folder itself: zorvante --dir DEST\n"
+      "opens it; copy its files back to restore them.\n"
+      "\n"
+      "check reads every record file, its keys and the memo from end to end and prints a line\n"
+      "a file: ok with its record count, or what is wrong; it exits with 1 when a file is not\n"
+      "sound. --repair mends what the start mends, and says so: a missing file is made\n"
+      "empty, damaged keys are rebuilt, a damaged memo or a file with damaged or missing pages\n"
+      "is made afresh from what can still be read (the damaged file kept as NAME.damaged).\n"
+      "\n"
+      "find prints every record that holds TEXT in a text field, ignoring case and accents,\n"
+      "a line each: its area, what names it and the field holding TEXT; --area looks in one\n"
+      "AREA only. Like grep, it exits with 1 when nothing is found.\n"
+      "\n"
+      "Exit status: 0 done, 1 an error, a refused record or nothing found, 2 a command not\n"
+      "understood.\n";
   return text;
 }
 
@@ -268,12 +339,6 @@ template <typename Row>
 const Row* row_named(std::span<const Row> rows, std::string_view name) {
   for (const Row& row : rows)
     if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
-  return nullptr;
-}
-
-const AreaSpec* area_named(std::string_view name) {
-  for (const AreaSpec& area : kAreas)
-    if (area.name == name) return &area;
   return nullptr;
 }
 
@@ -340,14 +405,20 @@ bool is_command_line(int argc, const char* const* argv) {
   return argc > 1 && argv[1] != nullptr;
 }
 
+bool command_uses_records(int argc, const char* const* argv) {
+  return is_command_line(argc, argv) && row_named<CommandSpec>(kCommands, argv[1]) != nullptr;
+}
+
 int run_command_line(int argc, const char* const* argv, const std::filesystem::path& directory,
                      Clock& clock) {
   Invocation call;
   call.directory = directory;
   call.clock = &clock;
   const std::string_view word = argv[1];
-  if (const CommandSpec* alone = row_named<CommandSpec>(kGlobalOptions, word))
+  if (const CommandSpec* alone = row_named<CommandSpec>(kGlobalOptions, word)) {
+    call.operands.assign(argv + 2, argv + argc);
     return alone->run(call);
+  }
   call.command = row_named<CommandSpec>(kCommands, word);
   if (!call.command) return usage_error("unknown command " + std::string(word));
   int first = 2;

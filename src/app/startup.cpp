@@ -14,6 +14,7 @@
 #include "services/screen/message_window.h"
 #include "services/screen/screen.h"
 #include "services/screen/stop_message.h"
+#include "services/system/folders.h"
 
 namespace zt {
 namespace {
@@ -43,6 +44,15 @@ void show_rebuild_notice(Screen& s, const std::string& name) {
   s.show(kNoticeRow, 1, line, kBlackOnLightGrey);
   // Shown now, before the rebuild starts: on a large file it takes a while.
   s.present();
+}
+
+// The data folder's own help file, else the installed one; a help file that is in neither place
+// is named all the same, and the help window says it cannot be found.
+std::filesystem::path help_file_of_run(const std::filesystem::path& directory,
+                                       const std::filesystem::path& installed_help) {
+  std::filesystem::path own = directory / "ZORVANTE.HLP";
+  if (installed_help.empty() || entry_exists(own)) return own;
+  return installed_help;
 }
 
 void clear_rebuild_notice(Screen& s) {
@@ -118,19 +128,20 @@ void G_OPENFILES(const std::filesystem::path& directory) {
   screen().clear();
 }
 
-void ZORVANTE(const std::filesystem::path& directory) {
+void ZORVANTE(const std::filesystem::path& directory, const std::filesystem::path& installed_help) {
   Screen& s = screen();
   s.set_colours(kLightGreyOnBlack);
   s.clear();
-  set_help_file((directory / "ZORVANTE.HLP").string());
+  set_help_file(help_file_of_run(directory, installed_help).string());
   G_OPENFILES(directory);
   s.reset_colours();
   find_procedure("MAIN_MENU")();
 }
 
-int run_program(const std::filesystem::path& directory) {
+int run_program(const std::filesystem::path& directory,
+                const std::filesystem::path& installed_help) {
   try {
-    ZORVANTE(directory);
+    ZORVANTE(directory, installed_help);
   } catch (const ProgramEnd& end) {
     close_data_files();
     return end.status();

@@ -123,7 +123,7 @@ void RecordBuffer::set_text(const FieldRef& field, std::string_view cp437) {
       auto target = std::span(bytes_).subspan(field.offset, field.width);
       const std::size_t n = std::min<std::size_t>(cp437.size(), field.width);
       std::memcpy(target.data(), cp437.data(), n);
-      std::fill(target.begin() + n, target.end(), ' ');
+      std::fill(target.begin() + static_cast<std::ptrdiff_t>(n), target.end(), ' ');
       return;
     }
     case FieldType::kMemo: {

@@ -44,7 +44,8 @@ class Browse final : public BrowseRun {
         spec_(spec),
         screen_(screen),
         window_(screen, spec.layout),
-        fields_(screen) {
+        fields_(screen),
+        seeker_(spec.key, spec.shown_by) {
     for (const BrowseColumn& c : spec.columns)
       if (!c.compute) kept_fields_.push_back(c.field);
     for (const FieldRef& f : spec.hidden_keys) kept_fields_.push_back(f);
@@ -119,6 +120,7 @@ class Browse final : public BrowseRun {
   // is all in the window's colours.
   std::vector<std::uint8_t> page_colours_;
   MemoryTable<PageEntry> page_;
+  ShownSeeker seeker_;
   int locator_stop_ = 2;
   int first_entry_field_ = 3;
   int bar_ = 3;
@@ -167,16 +169,20 @@ bool Browse::prefix_matches() const {
   return !has_prefix() || rec::text(prefix_field()) == rec::padded(prefix_field(), spec_.prefix);
 }
 
-// A record outside the fixed prefix ends the list; one the instance does not show is read past.
+// A record outside the fixed prefix ends the list; one the instance does not show is read past,
+// and after a few of them the list seeks to the next it may show.
 bool Browse::read_shown(Direction direction) {
+  const bool forward = direction == Direction::kNext;
+  seeker_.start_read();
   for (;;) {
-    if (!(direction == Direction::kNext ? rec::next(spec_.file) : rec::previous(spec_.file)))
-      return false;
+    if (!(forward ? rec::next(spec_.file) : rec::previous(spec_.file))) return false;
     if (!prefix_matches()) {
       put_prefix_back();
       return false;
     }
-    if (!spec_.shows || spec_.shows()) return true;
+    const bool by_part = !spec_.shown_by.is_set() || shown_by_part(spec_.shown_by);
+    if (by_part && (!spec_.shows || spec_.shows())) return true;
+    if (spec_.shown_by.is_set() && !seeker_.pass_over(forward)) return false;
   }
 }
 
@@ -334,7 +340,7 @@ void Browse::take_page_colours() {
   const int rows = count() * rows_per_entry();
   const int cols = spec_.page.bar_width;
   std::vector<std::uint8_t> colours;
-  colours.reserve(static_cast<std::size_t>(rows * cols));
+  colours.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
   bool painted = false;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
@@ -424,6 +430,7 @@ void Browse::search_from_buffer() {
 void Browse::call_form(std::int16_t action) {
   ACTION = action;
   record_procedure()();
+  seeker_.forget();
   if (spec_.form && ACTION == 0 && spec_.after_write) spec_.after_write(*this, action);
 }
 

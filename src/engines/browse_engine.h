@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engines/browse_seek.h"
 #include "engines/form_engine.h"
 #include "engines/record_access.h"
 #include "engines/screen_layout.h"
@@ -82,6 +83,9 @@ struct BrowseSpec {
   std::string_view prefix = {};
   // Records the list skips (read past in both directions); null: all.
   bool (*shows)() = nullptr;
+  // Records the list shows, told by a part of its key: the list seeks past the others rather
+  // than reading each (browse_seek.h). Unset: all (but those `shows` skips).
+  ShownByPart shown_by = {};
   std::span<const BrowseEntry> entries_before_list = {};
   // Values shown at the top of every pass of the loop (detail parts from the record buffer,
   // computed values such as a record count).

@@ -35,7 +35,7 @@ Binding binding_of(const FormField& f) {
     const FieldRef field = f.field;
     return {.get_text =
                 [options, field] {
-                  const std::string value = rec::text(field);
+                  std::string value = rec::text(field);
                   for (const ChoiceOption& o : options)
                     if (rec::same_text(o.value, value)) return std::string(o.text);
                   return value;
@@ -98,6 +98,14 @@ bool passes_checks(FormRun& form, const FormField& f, Screen& screen) {
   return ok;
 }
 
+// "Error: DISK FULL Adding to LOG" in a stop message, as the form's 32 characters hold it.
+void tell_write_error(std::int16_t action, FileId file) {
+  std::string text =
+      "Error: " + rec::error_text(file) + " " + error_context(action, rec::file_label(file));
+  if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
+  stop_message(text);
+}
+
 // The write at the last stop. Returns true when the form is done; a write refused or failed
 // keeps it open with everything typed and ACTION as it was.
 bool write_record(FormRun& form, FieldSet& fields) {
@@ -120,18 +128,19 @@ bool write_record(FormRun& form, FieldSet& fields) {
     default:
       break;
   }
+  // The other file's part may be the one that failed: the other record is always a rewrite.
+  const bool other_failed = with_other && rec::file(other).error_code() != record_error::kNone;
+  const FileId failed = other_failed ? other : spec.file;
+  if (error != record_error::kDuplicateKey && (error != record_error::kNone || other_failed))
+    tell_write_error(other_failed ? std::int16_t{2} : action, failed);
+  // A change of two files that the other file could not take in and this one could not take
+  // back is saved all the same: the other file completes it as soon as it can.
   if (error == record_error::kNone) {
     if (spec.after_write) spec.after_write(form, action);
     ACTION = 0;
     return true;
   }
-  MESSAGE = rec::error_text(spec.file);
-  if (error != record_error::kDuplicateKey) {
-    std::string text = "Error: " + rec::error_text(spec.file) + " " +
-                       error_context(action, rec::file_label(spec.file));
-    if (text.size() > kErrorMessageLength) text.resize(kErrorMessageLength);
-    stop_message(text);
-  }
+  MESSAGE = rec::error_text(failed);
   // A delete is asked again; an add or change goes back to its first data field, from where
   // Ctrl-Enter saves what is on the screen once more.
   fields.select(action == 3 ? form.confirmation() : form.first_data_field());

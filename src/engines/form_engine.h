@@ -91,8 +91,9 @@ struct FormSpec {
   // A record of another file saved in one change with this form's record, both or neither:
   // called at the last stop before each write, it puts that record in its file's buffer as the
   // current one and returns its file, or returns false when this save carries none. A write
-  // that fails keeps the form open, and the next save calls it again, so it must set that
-  // record afresh each time rather than add to what it set before.
+  // that fails in either file is told, naming that file ("Changing FFCLUBS" for the other
+  // record, always a rewrite), and keeps the form open; the next save calls it again, so it
+  // must set that record afresh each time rather than add to what it set before.
   bool (*saved_with)(FormRun& form, std::int16_t action, FileId* other) = nullptr;
   // Runs once the add, change or delete went through, just before the form returns with
   // ACTION 0.

@@ -150,7 +150,8 @@ inline int put(FileId id) {
 inline int erase(FileId id) {
   return write_result(id, file(id).remove());
 }
-// The record and `other`'s current record saved as one change: both or neither.
+// The record and `other`'s current record saved as one change: both or neither. When
+// file(other).error_code() is not 0 afterwards, the other file's part is what failed.
 inline int add_with(FileId id, FileId other) {
   return write_result(id, file(id).add_with(file(other)));
 }

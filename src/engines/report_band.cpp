@@ -52,14 +52,20 @@ void place_field(std::string& out, std::size_t at, const BandField& f, int width
   }
   if (!f.field.is_numeric()) return place(out, at, width, source.text(f.field), false);
   const std::string_view mask = f.mask.empty() ? f.field.mask : f.mask;
-  const double value = source.number(f.field);
+  const std::optional<ExactNumber> exact = source.exact(f.field);
   if (is_date_mask(mask)) {
-    return place(out, at, width, format_date_picture(static_cast<std::int32_t>(value), mask),
-                 false);
+    const auto day = exact ? static_cast<std::int32_t>(exact->units)
+                           : static_cast<std::int32_t>(source.number(f.field));
+    return place(out, at, width, format_date_picture(day, mask), false);
   }
-  if (mask.empty())
-    return place(out, at, width, std::to_string(static_cast<long long>(value)), true);
-  place(out, at, width, format_number(value, mask), true);
+  if (mask.empty()) {
+    // The whole part, the fraction cut off as a conversion of the number would.
+    std::int64_t whole = exact ? exact->units : static_cast<std::int64_t>(source.number(f.field));
+    for (int d = exact ? exact->decimals : 0; d > 0; --d) whole /= 10;
+    return place(out, at, width, std::to_string(whole), true);
+  }
+  place(out, at, width,
+        exact ? format_exact(*exact, mask) : format_number(source.number(f.field), mask), true);
 }
 
 }  // namespace

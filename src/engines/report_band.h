@@ -12,12 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/field_ref.h"
+#include "services/screen/picture.h"
 
 namespace zt {
 
@@ -89,6 +91,12 @@ class BandSource {
   virtual std::string_view text(const FieldRef& field) = 0;
   // Decimal and long fields.
   virtual double number(const FieldRef& field) = 0;
+  // The same exactly, in the field's own units and decimals, where the source holds them so:
+  // a band prints it without the trip through a double. None: the band prints number().
+  virtual std::optional<ExactNumber> exact(const FieldRef& field) {
+    (void)field;
+    return std::nullopt;
+  }
 };
 
 // The values of printing that are not record fields.

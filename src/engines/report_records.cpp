@@ -30,6 +30,13 @@ double RecordReportData::number(const FieldRef& field) {
   return buffer.number(field);
 }
 
+std::optional<ExactNumber> RecordReportData::exact(const FieldRef& field) {
+  const RecordBuffer& buffer = record_buffer(field.file);
+  if (field.type == FieldType::kLong) return ExactNumber{buffer.long_value(field), 0};
+  if (field.type == FieldType::kDecimal) return ExactNumber{buffer.scaled(field), field.decimals};
+  return std::nullopt;
+}
+
 std::int32_t RecordReportData::position() {
   return data_file(file_).pointer();
 }

@@ -19,6 +19,7 @@ class RecordReportData : public ReportData {
 
   std::string_view text(const FieldRef& field) override;
   double number(const FieldRef& field) override;
+  std::optional<ExactNumber> exact(const FieldRef& field) override;
   std::int32_t position() override;
   void clear_to_lowest() override;
   void start(const KeyRef& key, std::span<const FieldRef> fields) override;

@@ -18,26 +18,11 @@ namespace {
 
 // --- the filters ---
 
-bool airline_not_blank() {
-  return rec::text(X_R::AIRLINE).find_first_not_of(' ') != std::string::npos;
-}
-bool has_type(std::string_view letter) {
-  return rec::text(X_R::TYPE) == letter;
-}
-bool is_car() {
-  return has_type(partner_type::kCar);
-}
-bool is_hotel() {
-  return has_type(partner_type::kHotel);
-}
-bool is_bank_card() {
-  return has_type(partner_type::kBankCard);
-}
-bool is_airline() {
-  return has_type(partner_type::kAirline);
-}
-bool is_other() {
-  return has_type(partner_type::kOther);
+// Every link with an airline; by partner, the links of one type letter, found through the
+// airline key, which holds each airline's links of a type together.
+constexpr ShownByPart kAirlineNotBlank = {.part = X_R::AIRLINE};
+constexpr ShownByPart of_type(std::string_view letter) {
+  return {.part = X_R::TYPE, .value = letter, .through = X_R::AIR_KEY};
 }
 
 // --- what the six share ---
@@ -68,7 +53,7 @@ constexpr std::array<ScreenText, 3> look_up_texts(std::string_view title, int ti
 struct LookUpList {
   KeyRef key;  // the locator fills the key's first part
   std::span<const BrowseColumn> columns;
-  bool (*shows)();
+  ShownByPart shows;
   int locator_col;
   std::uint8_t attr;
   std::span<const ScreenText> texts;
@@ -88,7 +73,7 @@ constexpr BrowseSpec look_up_browse(const LookUpList& list) {
       .columns = list.columns,
       .hidden_keys = kHiddenKeys,
       .view = V_XREF,
-      .shows = list.shows,
+      .shown_by = list.shows,
   };
 }
 
@@ -144,13 +129,13 @@ constexpr PaintedArea kPartPainted[] = {
 
 }  // namespace
 
-//                                              key            columns        shows link       locator window             texts         painted
-constexpr BrowseSpec kAirx    = look_up_browse({X_R::AIR_KEY,  kAirlineFirst, airline_not_blank,  8, kYellowOnBlack,    kAirxTexts,   kAirxPainted});
-constexpr BrowseSpec kCarx    = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_car,            12, kYellowOnBlack,    kCarxTexts,   kCarxPainted});
-constexpr BrowseSpec kHotelx  = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_hotel,          13, kYellowOnBlack,    kHotelxTexts, kHotelxPainted});
-constexpr BrowseSpec kCardx   = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_bank_card,      12, kYellowOnBlack,    kCardxTexts,  kCardxPainted});
-constexpr BrowseSpec kOairInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_airline,        10, kLightGreyOnBlack, kOairTexts,   kOairPainted});
-constexpr BrowseSpec kPartInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, is_other,          12, kLightGreyOnBlack, kPartTexts,   kPartPainted});
+//                                              key            columns        shows links                     locator window             texts         painted
+constexpr BrowseSpec kAirx    = look_up_browse({X_R::AIR_KEY,  kAirlineFirst, kAirlineNotBlank,                  8, kYellowOnBlack,    kAirxTexts,   kAirxPainted});
+constexpr BrowseSpec kCarx    = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kCar),      12, kYellowOnBlack,    kCarxTexts,   kCarxPainted});
+constexpr BrowseSpec kHotelx  = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kHotel),    13, kYellowOnBlack,    kHotelxTexts, kHotelxPainted});
+constexpr BrowseSpec kCardx   = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kBankCard), 12, kYellowOnBlack,    kCardxTexts,  kCardxPainted});
+constexpr BrowseSpec kOairInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kAirline),  10, kLightGreyOnBlack, kOairTexts,   kOairPainted});
+constexpr BrowseSpec kPartInq = look_up_browse({X_R::PART_KEY, kPartnerFirst, of_type(partner_type::kOther),    12, kLightGreyOnBlack, kPartTexts,   kPartPainted});
 // clang-format on
 
 void AIRX() {

@@ -57,13 +57,13 @@ std::string kernel(const ScreenState& state) {
 std::string directory(const ScreenState& state) {
   const ShownFacts& shown = state.get<ShownFacts>();
   if (shown.directory.empty()) return std::string(kNotKnown);
-  const std::string letters = cp437::from_utf8(shown.directory);
+  std::string letters = cp437::from_utf8(shown.directory);
   if (letters.size() <= kValueWidth) return letters;
   return "..." + letters.substr(letters.size() - (kValueWidth - 3));
 }
 std::string megabytes(std::uint64_t bytes) {
-  const std::string text =
-      format_number(static_cast<double>(bytes / (1024 * 1024)), "ZZZ,ZZZ,ZZZ,ZZ0");
+  const std::uint64_t whole_megabytes = bytes / (1024 * 1024);
+  const std::string text = format_number(static_cast<double>(whole_megabytes), "ZZZ,ZZZ,ZZZ,ZZ0");
   return text.substr(text.find_first_not_of(' '));
 }
 std::string free_space(const ScreenState& state) {

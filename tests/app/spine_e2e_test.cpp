@@ -29,6 +29,9 @@ std::string program_command(const std::string& prefix = "") {
 void copy_help_file(const fs::path& dir) {
   fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP", fs::copy_options::overwrite_existing);
 }
+// The session's folder holds the help file before the program starts, so the program keeps
+// its records there.
+const TmuxSession::Options kInItsFolder{.prepare = copy_help_file};
 
 // Start-up until the main menu: a directory without a settings record first shows the settings
 // form, which Esc leaves without writing anything.
@@ -46,8 +49,7 @@ void run_once(TmuxSession& setup) {
 }
 
 TEST(ProgramInTmux, FirstRunCreatesEveryFileAndShowsTheMainMenu) {
-  TmuxSession session(program_command());
-  copy_help_file(session.directory());
+  TmuxSession session(program_command(), kInItsFolder);
   // No settings record yet: the settings form comes first, the main menu after it.
   ASSERT_TRUE(session.wait_for_text("SPEC FILE MAINTENANCE", 10s)) << session.screen();
   session.send_keys({"Escape"});
@@ -72,7 +74,7 @@ struct SubMenu {
 };
 
 TEST(ProgramInTmux, WalksEveryMenuAndBack) {
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   reach_main_menu(session);
   const SubMenu kSubMenus[] = {{0, "TRAVEL  GUIDE"},       {3, "TRAVEL VENDOR PARTNERSHIPS"},
                                {6, "TASK LIST MAIN MENU"}, {7, "UTILITY  MENU"},
@@ -98,7 +100,7 @@ TEST(ProgramInTmux, WalksEveryMenuAndBack) {
 }
 
 TEST(ProgramInTmux, AltFOpensTheMasterMenuOnlyInTheTravelGuide) {
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   reach_main_menu(session);
   session.send_bytes(
       "\x1b"
@@ -119,7 +121,7 @@ TEST(ProgramInTmux, AltFOpensTheMasterMenuOnlyInTheTravelGuide) {
 }
 
 TEST(ProgramInTmux, MissingMemoFileStopsTheProgram) {
-  TmuxSession setup(program_command());
+  TmuxSession setup(program_command(), kInItsFolder);
   run_once(setup);
   fs::remove(setup.directory() / "USR_CITY.MEM");
 
@@ -136,7 +138,7 @@ TEST(ProgramInTmux, MissingMemoFileStopsTheProgram) {
 }
 
 TEST(ProgramInTmux, AFileThatIsNoDataFileStopsTheProgram) {
-  TmuxSession setup(program_command());
+  TmuxSession setup(program_command(), kInItsFolder);
   run_once(setup);
   std::ofstream(setup.directory() / "PHONE.DAT", std::ios::trunc) << "not a data file\n";
 
@@ -148,16 +150,22 @@ TEST(ProgramInTmux, AFileThatIsNoDataFileStopsTheProgram) {
   ASSERT_TRUE(session.wait_for_text("exit=3")) << session.screen();
 }
 
-TEST(ProgramInTmux, ASecondCopyIsRefused) {
-  TmuxSession first(program_command());
+TEST(ProgramInTmux, ASecondCopyIsRefusedInFullBeforeTheScreensStart) {
+  TmuxSession first(program_command(), kInItsFolder);
   reach_main_menu(first);
-  TmuxSession second("cd " + first.directory().string() + " && " + program_command());
-  // The first file opened is the first one found locked; 46 characters of the message show.
-  ASSERT_TRUE(second.wait_for_text("'Cannot Open FFCLUBS.DAT - Error: FILE IS ALREA'", 10s))
+  // Wide enough for the whole message on one line.
+  TmuxSession second("cd " + first.directory().string() + " && " + program_command(),
+                     {.cols = 160});
+  ASSERT_TRUE(second.wait_for_text("exit=1", 10s)) << second.screen();
+  EXPECT_TRUE(second.wait_for_text("zorvante: the records in " + first.directory().string() +
+                                   " are in use by another copy of the program"))
       << second.screen();
-  second.send_keys({"Escape"});
-  ASSERT_TRUE(second.wait_for_text("exit=3")) << second.screen();
-  first.send_keys({"Escape"});
+  EXPECT_EQ(second.screen().find("Cannot Open"), std::string::npos) << second.screen();
+  EXPECT_EQ(second.format("#{alternate_on}"), "0") << "the terminal was never taken over";
+  // The first copy goes on as before.
+  first.send_keys({"Home", "Enter"});
+  ASSERT_TRUE(first.wait_for_text("TRAVEL  GUIDE")) << first.screen();
+  first.send_keys({"Escape", "Escape"});
   ASSERT_TRUE(first.wait_for_text("exit=0")) << first.screen();
 }
 
@@ -165,7 +173,7 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
   if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
     GTEST_SKIP() << "needs root to switch to an ordinary user";
   }
-  TmuxSession setup(program_command());
+  TmuxSession setup(program_command(), kInItsFolder);
   run_once(setup);
   const fs::path dir = setup.directory();
   fs::permissions(dir, fs::perms::all);
@@ -184,7 +192,7 @@ TEST(ProgramInTmux, AReadOnlyFileIsRefusedForAnOrdinaryUser) {
 }
 
 TEST(ProgramInTmux, TerminatedFromOutsideItClosesItsFilesAndGivesTheTerminalBack) {
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   reach_main_menu(session);
   const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);

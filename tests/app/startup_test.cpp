@@ -105,5 +105,29 @@ TEST(Startup, ALinkToNothingStopsWithItsOwnError) {
   EXPECT_TRUE(shown.shows("'Cannot Open PHONE.DAT - Error: BROKEN LINK'")) << shown.screen_text();
 }
 
+// The help of a run: the data folder's own help file, else the installed one, else the help
+// window says it cannot be found, and the program goes on.
+TEST(Startup, HelpComesFromTheDataFolderElseFromTheInstalledShareFolder) {
+  const struct {
+    const char* what;
+    bool own_help;                // the data folder holds a help file
+    const char* installed;        // the installed help file ("" for none)
+    std::string_view first_line;  // what the help window shows first
+  } cases[] = {
+      {"own file first", true, "/nowhere/ZORVANTE.HLP", "USING THE MENUS"},
+      {"installed file", false, ZT_HELP_FILE, "USING THE MENUS"},
+      {"installed file missing", false, "/nowhere/ZORVANTE.HLP", "Help file cannot be found"},
+      {"nothing installed", false, "", "Help file cannot be found"},
+  };
+  for (const auto& c : cases) {
+    Scenario s(run_whole_program([&](const fs::path& dir) {
+      if (!c.own_help) fs::remove(dir / "ZORVANTE.HLP");
+    }));
+    s.keys({key::kEsc, key::kF1});  // past the first run's settings form; F1 on the main menu
+    EXPECT_FALSE(s.run([&] { run_program(s.dir(), c.installed); })) << c.what;
+    EXPECT_TRUE(s.shows(c.first_line)) << c.what << "\n" << s.screen_text();
+  }
+}
+
 }  // namespace
 }  // namespace zt

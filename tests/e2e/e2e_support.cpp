@@ -33,11 +33,22 @@ pid_t program_pid(std::string_view program, const fs::path& directory) {
 
 Ran run_program(std::string_view program, const fs::path& directory, std::vector<std::string> args,
                 std::string_view input, const char* output) {
+  TempDirectory home;
+  return run_program_with(program, directory, std::move(args),
+                          {{"HOME", home.path().string()}, {"ZORVANTE_DIR", directory.string()}},
+                          input, output);
+}
+
+Ran run_program_with(std::string_view program, const fs::path& directory,
+                     std::vector<std::string> args, const FolderVariables& variables,
+                     std::string_view input, const char* output) {
   TempDirectory streams;
   std::ofstream(streams / "in", std::ios::binary) << input;
   const std::string path(program);
   const pid_t child = ::fork();
   if (child == 0) {
+    for (const char* name : {"HOME", "ZORVANTE_DIR", "XDG_DATA_HOME"}) ::unsetenv(name);
+    for (const auto& [name, value] : variables) ::setenv(name.c_str(), value.c_str(), 1);
     const int in = ::open((streams / "in").c_str(), O_RDONLY);
     const int out = output ? ::open(output, O_WRONLY)
                            : ::open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,16 @@ struct Ran {
 };
 
 // Runs `program` with `args` in `directory`, `input` on its standard input; its standard output
-// goes to `output` when one is named (a device such as /dev/full).
+// goes to `output` when one is named (a device such as /dev/full). `directory` is its data folder
+// (ZORVANTE_DIR), and its HOME an empty folder of its own.
 Ran run_program(std::string_view program, const std::filesystem::path& directory,
                 std::vector<std::string> args, std::string_view input = "",
                 const char* output = nullptr);
+
+// The same with exactly these of HOME, ZORVANTE_DIR and XDG_DATA_HOME set, the others unset.
+using FolderVariables = std::map<std::string, std::string>;
+Ran run_program_with(std::string_view program, const std::filesystem::path& directory,
+                     std::vector<std::string> args, const FolderVariables& variables,
+                     std::string_view input = "", const char* output = nullptr);
 
 }  // namespace zt::e2e

@@ -22,19 +22,23 @@ namespace {
 
 constexpr const char* kTarget = "zt:0.0";
 
-// The environment for tmux: ours with the locale replaced and any outer tmux forgotten.
-std::vector<std::string> environment_for(const std::string& locale) {
+// The environment for tmux: ours with the locale replaced, any outer tmux forgotten, and the
+// home folder the session's own, so that no data folder of the user running the tests is found.
+std::vector<std::string> environment_for(const std::string& locale,
+                                         const std::filesystem::path& home) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
     if (entry.starts_with("LC_ALL=") || entry.starts_with("LANG=") ||
         entry.starts_with("LC_CTYPE=") || entry.starts_with("TMUX=") ||
-        entry.starts_with("TMUX_PANE=")) {
+        entry.starts_with("TMUX_PANE=") || entry.starts_with("HOME=") ||
+        entry.starts_with("ZORVANTE_DIR=") || entry.starts_with("XDG_DATA_HOME=")) {
       continue;
     }
     env.emplace_back(entry);
   }
   env.push_back("LC_ALL=" + locale);
+  env.push_back("HOME=" + home.string());
   return env;
 }
 
@@ -107,6 +111,7 @@ bool poll_until(Condition condition, std::chrono::milliseconds timeout) {
 }  // namespace
 
 TmuxSession::TmuxSession(std::string command, Options options) : options_(std::move(options)) {
+  if (options_.prepare) options_.prepare(directory_);
   socket_ = (directory_ / "tmux.sock").string();
   std::filesystem::path config = directory_ / "tmux.conf";
   std::ofstream(config) << "set -g status off\n"
@@ -129,7 +134,7 @@ TmuxSession::~TmuxSession() {
 
 std::string TmuxSession::tmux(std::vector<std::string> args) const {
   args.insert(args.begin(), {"tmux", "-S", socket_});
-  return run(args, environment_for(options_.locale));
+  return run(args, environment_for(options_.locale, home_.path()));
 }
 
 void TmuxSession::send_keys(std::initializer_list<std::string_view> names) {
@@ -177,6 +182,18 @@ std::vector<std::string> TmuxSession::lines() const {
     std::size_t used = columns(line);
     if (used < static_cast<std::size_t>(width)) line.append(width - used, ' ');
     result.push_back(std::move(line));
+    start = end + 1;
+  }
+  return result;
+}
+
+std::vector<std::string> TmuxSession::styled_lines() const {
+  const std::string text = tmux({"capture-pane", "-p", "-e", "-t", kTarget});
+  std::vector<std::string> result;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    result.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   return result;

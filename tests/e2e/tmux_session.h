@@ -1,9 +1,11 @@
 // Runs a program in a private, detached tmux server (80x25 by default, its own socket, a fresh
-// temporary working directory) so that end-to-end tests can type at it and read its screen.
+// temporary working directory, a home folder of its own) so that end-to-end tests can type at
+// it and read its screen, and never touch the folders of the user who runs them.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,18 +22,24 @@ class TmuxSession {
     int rows = 25;
     // Locale of the program; the terminal type tmux announces is its own ("tmux-256color").
     std::string locale = "C.UTF-8";
+    // Runs on the working directory before the command starts: a help file placed there makes
+    // it the program's data folder, as a folder with records is.
+    std::function<void(const std::filesystem::path&)> prepare = {};
   };
 
-  // Starts `command` (a shell command line) in a new session, working directory directory().
-  // Throws std::runtime_error when tmux cannot be started.
+  // Starts `command` (a shell command line) in a new session, working directory directory(),
+  // HOME home(), without ZORVANTE_DIR and XDG_DATA_HOME. Throws std::runtime_error when tmux
+  // cannot be started.
   explicit TmuxSession(std::string command) : TmuxSession(std::move(command), Options{}) {}
   TmuxSession(std::string command, Options options);
-  // Kills the server and removes the working directory.
+  // Kills the server and removes the working directory and the home folder.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   const std::filesystem::path& directory() const { return directory_; }
+  // The HOME of everything the session runs: a folder of its own, empty at the start.
+  const std::filesystem::path& home() const { return home_.path(); }
 
   // tmux key names as `send-keys` takes them: "Down", "Enter", "C-q", "F1", "Escape".
   void send_keys(std::initializer_list<std::string_view> names);
@@ -45,6 +53,9 @@ class TmuxSession {
   // The pane as text lines (UTF-8), each padded with blanks to the pane width.
   std::vector<std::string> lines() const;
   std::string screen() const;  // lines() joined with '\n'
+  // The pane's lines with the SGR sequences that give their cells' looks, as tmux keeps them
+  // (capture-pane -e): each sequence says what changes from the cell before.
+  std::vector<std::string> styled_lines() const;
   // `width` columns of row `row` from column `col`, both counted from 1 as on the headless console.
   std::string text(int row, int col, int width) const;
   // Waits until `text` appears anywhere on the pane; false after `timeout`.
@@ -69,6 +80,7 @@ class TmuxSession {
   Options options_;
   TempDirectory temp_;
   std::filesystem::path directory_ = temp_.path();
+  TempDirectory home_;
   std::string socket_;
 };
 

@@ -203,8 +203,10 @@ TEST(CommandLine, AnExportNeverWritesWhereADataFileWouldBe) {
 }
 
 TEST(CommandLine, WhileTheProgramRunsThereExportAndImportSayTheFileIsLocked) {
-  e2e::TmuxSession s(std::string(ZT_PROGRAM) + "; exec sleep 600");
-  std::filesystem::copy_file(ZT_HELP_FILE, s.directory() / "ZORVANTE.HLP");
+  e2e::TmuxSession s(std::string(ZT_PROGRAM) + "; exec sleep 600",
+                     {.prepare = [](const std::filesystem::path& dir) {
+                       std::filesystem::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP");
+                     }});
   ASSERT_TRUE(s.wait_for_text("ZORVAN-TELI", 10s)) << s.screen();
   // The settings form of a first run shows once every file is open.
   ASSERT_TRUE(s.wait_for_text("SPEC FILE MAINTENANCE", 10s) || s.wait_for_text("MAIN MENU", 1s))

@@ -1,8 +1,8 @@
-// The six partnership look-ups on one cross-reference of two hundred-odd links, each move and
-// search checked against the links that pass the look-up's filter in its key's order: no link
-// of another type ever shows, the locator past the last passing link shows the last page, Ins
-// and Del are refused with three beeps, the view writes nothing, and a look-up with nothing to
-// show returns at once.
+// The six partnership look-ups on one cross-reference of two hundred-odd links, and on files
+// where one link in 10,000 passes, each move and search checked against the links that pass
+// the look-up's filter in its key's order: no link of another type ever shows, the locator past
+// the last passing link shows the last page, Ins and Del are refused with three beeps, the view
+// writes nothing, and a look-up with nothing to show returns at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
-#include "partners/partners.h"
+#include "engines/browse_seek.h"
 #include "engines/colours.h"
 #include "engines/work_variables.h"
+#include "partners/partners.h"
 #include "services/terminal/keys.h"
 #include "tests/partners/partner_links.h"
 #include "tests/support/scenario.h"
@@ -137,9 +137,12 @@ int bar_line(const Scenario& s, std::uint8_t window_attr) {
   return 0;
 }
 
+// Read whole, at once: the sparse files are tens of megabytes.
 std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // Where the page starts and the bar stands after a move, from the passing lines.
@@ -252,13 +255,10 @@ const std::vector<Move>& moves() {
   return kMoves;
 }
 
-class PartnershipLookUp : public ::testing::TestWithParam<LookUp> {};
-
-TEST_P(PartnershipLookUp, ShowsOnlyPassingLinksInKeyOrderWhateverTheMove) {
-  const LookUp& look_up = GetParam();
-  Scenario s;
-  const std::vector<Link> links = sample_links();
-  test::add_links(links);
+// Every move of the table, each run from the look-up's opening, shows the passing links the
+// model expects; the file stays as it was.
+void expect_moves_show_passing_links(Scenario& s, const LookUp& look_up,
+                                     const std::vector<Link>& links) {
   const std::vector<Line> passing = passing_lines(look_up, links);
   ASSERT_GT(passing.size(), 32u) << "the moves need more than two pages";
   // A name from the middle, typed in small letters.
@@ -281,6 +281,15 @@ TEST_P(PartnershipLookUp, ShowsOnlyPassingLinksInKeyOrderWhateverTheMove) {
   }
   EXPECT_EQ(file_bytes(s.dir() / "X_REF.DAT"), bytes_before) << "a look-up writes nothing";
   EXPECT_EQ(rec::file(FileId::X_REF).count(), static_cast<std::int64_t>(links.size()));
+}
+
+class PartnershipLookUp : public ::testing::TestWithParam<LookUp> {};
+
+TEST_P(PartnershipLookUp, ShowsOnlyPassingLinksInKeyOrderWhateverTheMove) {
+  Scenario s;
+  const std::vector<Link> links = sample_links();
+  test::add_links(links);
+  expect_moves_show_passing_links(s, GetParam(), links);
 }
 
 // With links only of other kinds the look-up returns to its caller at once, silently.
@@ -314,6 +323,107 @@ TEST_P(PartnershipLookUp, InSelectModeEnterReturnsTheHighlightedLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Partners, PartnershipLookUp, ::testing::ValuesIn(kLookUps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file where few links pass: `passing` for each look-up it is made for among `one_in` times
+// as many that fail, over `airlines` airlines (some spelt in small letters), the failing ones
+// with partners of their own in an order unrelated to the file's.
+struct SparseFile {
+  const char* name;
+  bool by_airline;  // for AIRX: the failing links have no airline; else for the type look-ups
+  int airlines;
+  int one_in;
+  int passing = 34;
+};
+
+void PrintTo(const SparseFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
+const SparseFile kSparseFiles[] = {
+    {"AirlineOneIn10000", true, 50, 10'000},
+    {"TypeOneIn10000Over50Airlines", false, 50, 10'000},
+    // More airlines than the look-ups merge the runs of: they seek partner by partner.
+    {"TypeOneIn200OverTooManyAirlines", false, static_cast<int>(ShownSeeker::kMostRuns) + 500, 200},
+};
+
+std::string partner_name(long long n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Partner %07lld", n);
+  return name;
+}
+
+std::string airline_name(int n) {
+  return (n % 9 == 4 ? "airline " : "Airline ") + std::to_string(n);
+}
+
+std::vector<Link> sparse_links(const SparseFile& file) {
+  const std::string letters = "CHBAO";
+  // Each type look-up shows a fifth more than `passing` (partners of two airlines).
+  const long long failing = (file.passing * 6 / 5 + 1) * static_cast<long long>(file.one_in);
+  std::vector<Link> links;
+  links.reserve(static_cast<std::size_t>(failing + 8 * file.passing));
+  for (long long i = 0; i < failing; ++i) {
+    const long long order = (i * 7919 + 104729) % failing;
+    Link link{airline_name(static_cast<int>(i % file.airlines)), partner_name(order * 10), "X"};
+    if (file.by_airline) {
+      link.airline = "";
+      link.type = std::string(1, letters[i % 5]);
+    } else if (i % 997 == 0) {
+      // A small letter that the key takes for a shown one, and that no look-up shows.
+      link.type = std::string(1, static_cast<char>(std::tolower(letters[i % 5])));
+    }
+    links.push_back(link);
+  }
+  // The passing links spread through the failing ones: partners of the same numbers, so that
+  // they sort among them, and a few that share a partner with failing links.
+  for (int p = 0; p < file.passing; ++p) {
+    const long long near = (static_cast<long long>(p) * failing / file.passing + 17) * 10 + 5;
+    const std::string partner = partner_name(near);
+    const std::string airline = airline_name(p * 7 % file.airlines);
+    if (file.by_airline) {
+      links.push_back({p % 5 == 1 ? " Leading blank" : airline, partner, "H"});
+      if (p % 6 == 2) links.push_back({"", partner, "C"});
+      continue;
+    }
+    for (const char letter : letters) {
+      const std::string type(1, letter);
+      links.push_back({p % 4 == 3 ? "" : airline, partner, type});
+      if (p % 5 == 2) {
+        // A second airline, between more links of the small letter than the list reads past
+        // before it seeks, which the key takes for the shown letter, on either side.
+        const int around = ShownSeeker::kReadsBeforeSeeking + 1;
+        for (int j = 0; j <= 2 * around; ++j) {
+          char carrier[16];
+          std::snprintf(carrier, sizeof carrier, "Carrier %02d", j);
+          links.push_back({carrier, partner,
+                           j == around ? type : std::string(1, static_cast<char>(letter + 32))});
+        }
+      }
+      if (p % 7 == 3) links.push_back({airline, partner, "X"});
+    }
+  }
+  return links;
+}
+
+class SparsePartnershipLookUp : public ::testing::TestWithParam<SparseFile> {};
+
+// The look-ups seek past the links they leave out: whatever the move, the same lines as where
+// most links pass.
+TEST_P(SparsePartnershipLookUp, ShowsOnlyPassingLinksInKeyOrderWhateverTheMove) {
+  const SparseFile& file = GetParam();
+  Scenario s;
+  const std::vector<Link> links = sparse_links(file);
+  test::add_links(links);
+  for (const LookUp& look_up : kLookUps) {
+    if ((look_up.letter == nullptr) != file.by_airline) continue;
+    SCOPED_TRACE(look_up.name);
+    EXPECT_GE(links.size(), passing_lines(look_up, links).size() * file.one_in);
+    expect_moves_show_passing_links(s, look_up, links);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Partners, SparsePartnershipLookUp, ::testing::ValuesIn(kSparseFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Enter shows the whole link; the view's values are the record's, drawn where the screen puts

@@ -31,8 +31,9 @@ void add_entry(TmuxSession& s, std::string_view name, std::string_view phone) {
 }
 
 TEST(PhoneBookInTmux, AddFindChangeDeleteAndLookUp) {
-  TmuxSession s(program_command());
-  std::filesystem::copy_file(ZT_HELP_FILE, s.directory() / "ZORVANTE.HLP");
+  TmuxSession s(program_command(), {.prepare = [](const std::filesystem::path& dir) {
+                  std::filesystem::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP");
+                }});
   ASSERT_SHOWN(s, "ZORVAN-TELI");
   if (s.wait_for_text("SPEC FILE MAINTENANCE", 2s)) s.send_keys({"Escape"});
   ASSERT_SHOWN(s, "MAIN MENU");

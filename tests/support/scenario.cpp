@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/procedures.h"
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The variables by which the program finds a user's data folder.
+constexpr const char* kFolderVariables[] = {"HOME", "ZORVANTE_DIR", "XDG_DATA_HOME"};
+
 void add_settings_record() {
   RecordFile& settings = data_file(FileId::SPECFILE);
   settings.clear();
@@ -34,6 +38,13 @@ Scenario::Scenario(const Options& options)
     : clock_(day_number(2026, 12, 22), 10 * 360'000 + 1),
       console_(clock_),
       screen_(std::make_unique<Screen>(console_, clock_)) {
+  // Nothing a scenario runs may reach the folders of the user running the tests.
+  for (const char* name : kFolderVariables) {
+    const char* value = std::getenv(name);
+    outer_environment_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    ::unsetenv(name);
+  }
+  ::setenv("HOME", dir_.c_str(), 1);
   install_screen(screen_.get());
   reset_work_variables();
   fs::copy_file(ZT_HELP_FILE, dir_ / "ZORVANTE.HLP");
@@ -48,6 +59,12 @@ Scenario::Scenario(const Options& options)
 Scenario::~Scenario() {
   close_data_files();
   install_screen(nullptr);
+  for (const auto& [name, value] : outer_environment_) {
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
 }
 
 Scenario& Scenario::keys(std::initializer_list<int> codes) {

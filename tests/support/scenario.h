@@ -1,12 +1,15 @@
 // A fresh run of the program for scenario tests: a temporary working directory with the help
 // file and the ten data files opened by the real start-up code, a headless 80x25 screen, a fake
 // clock and a scripted keyboard. Read back the screen, the beeps and the records afterwards.
+// While it lasts, HOME is its directory and no data folder is named in the environment.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +66,8 @@ class Scenario {
  private:
   TempDirectory temp_;
   std::filesystem::path dir_ = temp_.path();
+  // The variables as they were before, put back at the end.
+  std::map<std::string, std::optional<std::string>> outer_environment_;
   FakeClock clock_;
   HeadlessConsole console_;
   std::unique_ptr<Screen> screen_;

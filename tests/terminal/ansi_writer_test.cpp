@@ -87,9 +87,18 @@ int color_index(const VTermColor& color) {
       int want_fg = kAnsiOfPc[fg & 7] + (options.colors16 && (fg & 8) ? 8 : 0);
       int want_bg = kAnsiOfPc[bg & 7] + (options.colors16 && (bg & 8) ? 8 : 0);
       bool want_bold = !options.colors16 && (fg & 8);
+      bool want_reverse = false;
+      if (!options.colour) {
+        // Reverse video on light and signal backgrounds, bold for bright text, and text in
+        // its background's colour still unseen.
+        want_fg = want_bg = -1;
+        want_bold = fg > 8;
+        want_reverse = bg != 0 && bg != 1 && bg != 8;
+        if (fg == bg) want_char = ' ';
+      }
       if (got.chars[0] != want_char || color_index(got.fg) != want_fg ||
           color_index(got.bg) != want_bg || bool(got.attrs.bold) != want_bold || got.attrs.blink ||
-          got.attrs.reverse) {
+          bool(got.attrs.reverse) != want_reverse) {
         return ::testing::AssertionFailure()
                << "cell " << row << "," << col << ": want U+" << std::hex << int(want_char)
                << " attr " << int(want.attr) << ", got U+" << got.chars[0] << " fg " << std::dec
@@ -213,6 +222,10 @@ TEST(AnsiWriterInEmulator, SixteenColoursUtf8) {
 
 TEST(AnsiWriterInEmulator, EightColoursWithBoldAndAsciiCharacters) {
   run_scenario({.utf8 = false, .colors16 = false}, 25, 80);
+}
+
+TEST(AnsiWriterInEmulator, NoColourAtAll) {
+  run_scenario({.colour = false}, 25, 80);
 }
 
 TEST(AnsiWriterInEmulator, CentredInALargerTerminalWithNothingOutside) {
@@ -339,6 +352,37 @@ TEST(AnsiWriter, ColourMappingFollowsPcOrder) {
     EXPECT_EQ(sixteen.sgr_for(c.attr), c.sixteen) << int(c.attr);
     EXPECT_EQ(eight.sgr_for(c.attr), c.eight) << int(c.attr);
   }
+}
+
+// Without colour, what the screens set apart by colour stays apart: each highlight differs
+// from what it stands on, and each window from the screen beneath.
+TEST(AnsiWriter, WithoutColourTheScreensKeepTheirHighlightsApart) {
+  struct Apart {
+    const char* what;
+    std::uint8_t attr;
+    const char* shown;
+    std::uint8_t beside;
+    const char* beside_shown;
+  };
+  const Apart cases[] = {
+      {"the menu's highlight bar", 0x71, "\x1b[0;7m", 0x1E, "\x1b[0;1m"},
+      {"a list's selection bar", 0x60, "\x1b[0;7m", 0x0E, "\x1b[0;1m"},
+      {"the field being edited", 0x03, "\x1b[0m", 0x30, "\x1b[0;7m"},
+      {"a form's frame", 0x3F, "\x1b[0;1;7m", 0x07, "\x1b[0m"},
+      {"a stop message over a list", 0x4F, "\x1b[0;1;7m", 0x0E, "\x1b[0;1m"},
+      {"a message window", 0x70, "\x1b[0;7m", 0x1E, "\x1b[0;1m"},
+      {"a help window over a form", 0x1F, "\x1b[0;1m", 0x30, "\x1b[0;7m"},
+  };
+  const AnsiWriter writer({.colour = false});
+  for (const Apart& c : cases) {
+    EXPECT_EQ(writer.sgr_for(c.attr), c.shown) << c.what;
+    EXPECT_EQ(writer.sgr_for(c.beside), c.beside_shown) << c.what;
+  }
+  // Text that the colours hide stays hidden: a prompt drawn cyan on cyan goes out as blanks.
+  AnsiWriter hiding({.colour = false});
+  ScreenImage image;
+  image.at(0, 0) = {'X', 0x33};
+  EXPECT_EQ(hiding.frame(image).find('X'), std::string::npos);
 }
 
 TEST(AnsiWriter, AsciiOutputHasNoControlOrHighBytes) {

@@ -398,6 +398,30 @@ TEST(KeyDecoder, AnUnfinishedPasteAsksToBeWokenWhenItsSilenceIsUp) {
   EXPECT_EQ(decoder.hold_ms(KeyDecoder::kPasteSilenceMs), -1);
 }
 
+// A terminal types UTF-8 whatever the locale says: only bytes that are not UTF-8 are read
+// another way outside a UTF-8 locale.
+TEST(KeyDecoder, TypedUtf8IsReadAsUtf8InEveryLocale) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Codes in_utf8_locale;
+    Codes in_other_locale;
+  } cases[] = {
+      {"accented letters",
+       "J\xc3\xb6rg, C\xc3\xa9",
+       {'J', 0x94, 'r', 'g', ',', ' ', 'C', 0x82},
+       {'J', 0x94, 'r', 'g', ',', ' ', 'C', 0x82}},
+      {"a letter code page 437 lacks", "\xc5\x81", {kUnmappable}, {kUnmappable}},
+      {"a box-drawing character", "\xe2\x95\x90", {0xCD}, {0xCD}},
+      {"an overlong form is no character", "\xc0\xaf", {kUnmappable}, {kUnmappable, kUnmappable}},
+      {"ISO 8859-1 bytes", "\xe9\xfc", {kUnmappable, kUnmappable}, {0x82, 0x81}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode(c.bytes, /*utf8=*/true), c.in_utf8_locale) << c.what;
+    EXPECT_EQ(decode(c.bytes, /*utf8=*/false), c.in_other_locale) << c.what;
+  }
+}
+
 TEST(KeyDecoder, LatinOneBytesInANonUtf8Locale) {
   EXPECT_EQ(decode("\xe9\xfc"
                    "a",

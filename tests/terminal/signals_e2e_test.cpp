@@ -26,6 +26,11 @@ std::string program_command(const std::string& prefix = "") {
          "echo exit=$status; exec sleep 600";
 }
 
+// The session's folder holds the help file before the program starts, so the program keeps
+// its records there.
+const TmuxSession::Options kInItsFolder{
+    .prepare = [](const fs::path& dir) { fs::copy_file(ZT_HELP_FILE, dir / "ZORVANTE.HLP"); }};
+
 // A first run: the settings form saves LPT1 as offered, then the main menu waits.
 void first_run_to_the_main_menu(TmuxSession& session) {
   ASSERT_TRUE(session.wait_for_text("SPEC FILE MAINTENANCE", 10s)) << session.screen();
@@ -74,7 +79,7 @@ class EndingSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBackAndLeavesTheFilesWhole) {
   const int signal_number = GetParam();
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
   const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
@@ -95,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
 class IgnoredSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(IgnoredSignal, LeavesTheProgramRunning) {
-  TmuxSession session(program_command());
+  TmuxSession session(program_command(), kInItsFolder);
   first_run_to_the_main_menu(session);
   const pid_t pid = e2e::program_pid(ZT_PROGRAM, session.directory());
   ASSERT_NE(pid, 0);
@@ -114,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, ::testing::Values(SIGPIPE, SIGX
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(FileSizeLimit, AnAddPastItIsAnErrorTheFormReportsAndTheProgramGoesOn) {
-  TmuxSession setup(program_command());
+  TmuxSession setup(program_command(), kInItsFolder);
   first_run_to_the_main_menu(setup);
   setup.send_keys({"Escape"});
   ASSERT_TRUE(setup.wait_for_text("exit=0")) << setup.screen();

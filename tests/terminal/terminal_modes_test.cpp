@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/terminal/terminal_console.h"
+#include "services/terminal/terminal_type.h"
 
 namespace zt {
 namespace {
@@ -61,6 +62,47 @@ TEST(TerminalModes, EightColourTerminalTypes) {
   };
   for (const TermCase& c : kCases) {
     EXPECT_EQ(terminal::has_16_colors(c.term), c.sixteen) << c.term;
+  }
+}
+
+// The terminals that run the screens today by their types, those known to terminfo only, and
+// those that cannot move the cursor (or not as the screens do), which are told why.
+TEST(TerminalTypes, OnlyATerminalThatMovesTheCursorTakesTheScreens) {
+  struct TypeCase {
+    const char* term;
+    const char* refused;  // a part of the reason; null when the type takes the screens
+  };
+  const TypeCase kCases[] = {
+      {"xterm", nullptr},
+      {"xterm-256color", nullptr},
+      {"xterm-kitty", nullptr},
+      {"alacritty", nullptr},
+      {"foot-extra", nullptr},
+      {"vte-256color", nullptr},
+      {"tmux-256color", nullptr},
+      {"screen.xterm-256color", nullptr},
+      {"linux", nullptr},
+      {"vt100", nullptr},
+      {"vt220", nullptr},
+      {"rxvt-unicode-256color", nullptr},
+      {"st-256color", nullptr},
+      {"cons25", nullptr},  // known to terminfo only
+      {nullptr, "TERM is not set"},
+      {"", "TERM is not set"},
+      {"dumb", "\"dumb\" cannot move the cursor"},
+      {"vt52", "\"vt52\" does not move the cursor by the ANSI sequences"},
+      {"no-such-terminal", "\"no-such-terminal\" is known neither here nor in terminfo"},
+      {"stranger", "known neither here nor in terminfo"},
+  };
+  for (const TypeCase& c : kCases) {
+    const std::string missing = terminal::missing_for_screens(c.term);
+    const std::string what = c.term ? c.term : "(unset)";
+    if (c.refused == nullptr) {
+      EXPECT_EQ(missing, "") << what;
+    } else {
+      EXPECT_NE(missing.find(c.refused), std::string::npos) << what << ": " << missing;
+      EXPECT_EQ(missing.find('\n'), std::string::npos) << what;
+    }
   }
 }
 

@@ -51,7 +51,7 @@ ParsedLine parse_line(const std::vector<std::string>& words) {
     parsed.problem = "no destination for " + parsed.port;
     return parsed;
   }
-  const std::string kind = words[1];
+  const std::string& kind = words[1];
   if (words.size() < 3) {
     parsed.problem = "no path after " + kind;
     return parsed;

@@ -17,8 +17,6 @@
 #include <cstring>
 #include <vector>
 
-extern char** environ;
-
 namespace zt {
 namespace {
 
@@ -110,6 +108,7 @@ std::string PrintDestination::start_spooler(const PortDestination& destination) 
   std::vector<std::string> words{destination.path};
   words.insert(words.end(), destination.args.begin(), destination.args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = -1;

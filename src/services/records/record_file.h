@@ -218,10 +218,14 @@ class RecordFile {
   // Adds this file's record (or rewrites its current one) and rewrites `other`'s current
   // record from its buffer as one change: whatever befalls the program or the disk, both are
   // saved or neither is. This file's commit decides the change and keeps the other record
-  // with it; when the other file's own commit does not follow (a crash, a failing disk), the
-  // other file completes that rewrite before it is read or written again, or when the files
-  // are next opened (complete_linked_writes()). 0 once the change is decided; otherwise
-  // nothing was changed.
+  // with it; when the other file's own commit fails, this file's half is taken back and the
+  // other file's error returned: nothing was changed. Only when that cannot be made sure of
+  // (a crash, a disk that fails on) does the change stay decided: the other file completes
+  // the rewrite before it is read or written again, or when the files are next opened
+  // (complete_linked_writes()). 0 once the change is decided, with `other.error_code()` 0 when
+  // the other file holds it and its error when it still owes it; otherwise nothing was changed
+  // and the error code is in the file whose part failed (in `other.error_code()` too when it
+  // was the other file's, 0 there when it was this file's).
   int add_with(RecordFile& other);
   int put_with(RecordFile& other);
 
@@ -252,6 +256,8 @@ class RecordFile {
   std::string_view error_text() const { return record_error_text(error_); }
 
   struct Impl;
+  // The open connection and its state, for the room's own files (copies and checks).
+  friend Impl& inside(RecordFile& file) { return *file.impl_; }
 
  private:
   enum class Change { kAdd, kPut, kRemove };
@@ -275,6 +281,9 @@ class RecordFile {
 RecordFile& data_file(FileId id);
 // Closes every open data file (the end of the run).
 void close_all_data_files();
+// Whether another program holds a record file of `directory` locked, as a running copy of this
+// one holds them all: asks each file there for a read, and changes nothing.
+bool record_files_in_use(const std::filesystem::path& directory);
 // Completes the rewrites that changes of two files decided before the last run ended (see
 // add_with()); start-up calls it once every file is open. Reads only, when there are none.
 void complete_linked_writes();

@@ -199,6 +199,44 @@ Outcome take_in(RecordFile::Impl& impl, FileId id, FileId source, const Link& li
   });
 }
 
+// Takes back this file's half of a decided change that the other file was found not to have
+// taken in: the record as it was before (none, for an add) and the kept link, in one
+// transaction, so that neither file holds the change.
+Outcome take_back(RecordFile::Impl& impl, FileId id, const Link& link, std::int32_t record_number,
+                  const RecordBuffer* before) {
+  if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
+    return {rc, code_for_sqlite(impl.db(), rc)};
+  return in_transaction(impl, id, [&] {
+    int rc = SQLITE_OK;
+    if (before) {
+      impl.bind_row(impl.update, *before, record_number);
+      rc = run(impl.update);
+      if (rc == SQLITE_OK) rc = write_memo(impl, *before, record_number);
+    } else {
+      sqlite3_bind_int64(impl.erase, 1, record_number);
+      rc = run(impl.erase);
+      if (rc == SQLITE_OK && impl.memo_erase) {
+        sqlite3_bind_int64(impl.memo_erase, 1, record_number);
+        rc = run(impl.memo_erase);
+      }
+    }
+    if (rc != SQLITE_OK) return rc;
+    OneStatement drop(impl.db(), "DELETE FROM main.links WHERE target = ?1 AND seq = ?2");
+    if (drop.rc != SQLITE_OK) return drop.rc;
+    sqlite3_bind_int(drop.stmt, 1, file_index(link.target));
+    sqlite3_bind_int64(drop.stmt, 2, link.seq);
+    rc = sqlite3_step(drop.stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  });
+}
+
+bool holds_link(RecordFile::Impl& impl, const Link& link, int* rc) {
+  bool held = false;
+  for (const Link& kept : kept_links(impl, rc))
+    held = held || (kept.target == link.target && kept.seq == link.seq);
+  return held;
+}
+
 }  // namespace
 
 // --- opening again after a disk error ---
@@ -249,8 +287,9 @@ int RecordFile::write(Change change, RecordFile* other) {
   Impl& impl = *impl_;
   if (const int code = ready(); code != err::kNone) return error_ = code;
   if (other) {
-    if (const int code = other->ready(); code != err::kNone) return error_ = code;
-    if (other->current_ == 0) return error_ = err::kRecordNotAvailable;
+    other->error_ = err::kNone;
+    if (const int code = other->ready(); code != err::kNone) return error_ = other->error_ = code;
+    if (other->current_ == 0) return error_ = other->error_ = err::kRecordNotAvailable;
   }
   if (const int rc = impl.ensure_statements(); rc != SQLITE_OK)
     return error_ = code_for_sqlite(impl.db(), rc);
@@ -263,11 +302,17 @@ int RecordFile::write(Change change, RecordFile* other) {
   const std::int32_t record_number = change == Change::kAdd ? impl.next_record_number : current_;
 
   std::optional<Link> link;
+  // What a rewrite replaces, for taking the change back should the other file not take it in.
+  std::optional<RecordBuffer> before;
   if (other) {
     int rc = SQLITE_OK;
     const std::int64_t last = taken_in(*other->impl_, id_, &rc);
-    if (rc != SQLITE_OK) return error_ = code_for_sqlite(other->impl_->db(), rc);
+    if (rc != SQLITE_OK) return error_ = other->error_ = code_for_sqlite(other->impl_->db(), rc);
     link = Link{other->id_, last + 1, other->current_, other->buffer().snapshot()};
+    if (change == Change::kPut) {
+      before.emplace(impl.layout);
+      if (!stored_record(impl, record_number, *before)) before.reset();
+    }
   }
 
   bool missing = false;
@@ -308,8 +353,7 @@ int RecordFile::write(Change change, RecordFile* other) {
     RecordBuffer scratch(impl.layout);
     bool landed = false;
     if (link) {
-      for (const Link& kept : kept_links(impl, &read))
-        landed = landed || (kept.target == link->target && kept.seq == link->seq);
+      landed = holds_link(impl, *link, &read);
     } else if (change == Change::kRemove) {
       landed = !stored_record(impl, record_number, scratch) && impl.open;
     } else {
@@ -319,32 +363,43 @@ int RecordFile::write(Change change, RecordFile* other) {
   }
   if (code != err::kNone) return error_ = code;
 
-  switch (change) {
-    case Change::kAdd:
-      current_ = record_number;
-      impl.next_record_number = record_number + 1;
-      break;
-    case Change::kPut:
-      if (missing) return error_ = err::kRecordNotFound;
-      break;
-    case Change::kRemove:
-      current_ = 0;
-      if (missing) return error_ = err::kRecordNotFound;
-      break;
+  if (change == Change::kRemove) {
+    current_ = 0;
+    return error_ = missing ? err::kRecordNotFound : err::kNone;
   }
-  if (link) {
+  if (missing) return error_ = err::kRecordNotFound;
+  if (link && other) {
     impl.has_links = true;
-    // The change is decided; the other file takes it in now, or owes it until it can.
+    // The change is decided; the other file takes it in now. When it surely has not, this
+    // file's half is taken back and the change fails as a whole; only when that cannot be made
+    // sure of either does the other file owe the rewrite until it can make it.
     Impl& target = *other->impl_;
     Outcome taken = take_in(target, other->id_, id_, *link);
+    bool not_taken = taken.rc != SQLITE_OK && !disk_error(taken.rc);
     if (taken.rc != SQLITE_OK && disk_error(taken.rc) && other->reopen() == err::kNone) {
       int read = SQLITE_OK;
-      if (taken_in(target, id_, &read) == link->seq) taken = {};
+      const std::int64_t last = taken_in(target, id_, &read);
+      if (last == link->seq) taken = {};
+      not_taken = read == SQLITE_OK && last != link->seq;
     }
     if (taken.rc != SQLITE_OK) {
       other->error_ = taken.code;
+      // A rewrite is taken back to the record as it was, which must have been read first.
+      if (not_taken && (change == Change::kAdd || before)) {
+        const Outcome back =
+            take_back(impl, id_, *link, record_number, before ? &*before : nullptr);
+        // As after any commit that met the disk: the file opened afresh says what it holds.
+        int read = SQLITE_OK;
+        if (back.rc == SQLITE_OK || (disk_error(back.rc) && reopen() == err::kNone &&
+                                     !holds_link(impl, *link, &read) && read == SQLITE_OK))
+          return error_ = taken.code;
+      }
       target.owed.push_back({id_, link->seq, link->record_number, std::move(link->image)});
     }
+  }
+  if (change == Change::kAdd) {
+    current_ = record_number;
+    impl.next_record_number = record_number + 1;
   }
   return error_ = err::kNone;
 }

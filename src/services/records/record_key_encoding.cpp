@@ -121,6 +121,12 @@ bool same_folded(std::string_view a, std::string_view b) {
   return true;
 }
 
+void fold_text(std::string_view text, std::string& folded) {
+  folded.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    folded[i] = static_cast<char>(kFolded[static_cast<std::uint8_t>(text[i])]);
+}
+
 std::string key_value(const KeyRef& key, const RecordBuffer& buffer) {
   std::string out(static_cast<std::size_t>(key.length()), '\0');
   write_key_value(out.data(), key, buffer);

@@ -23,6 +23,9 @@ inline constexpr int kKeyEncodingVersion = 2;
 std::uint8_t fold_case(std::uint8_t byte);
 // Two texts equal as a case-insensitive key compares them, blanks on the right ignored.
 bool same_folded(std::string_view a, std::string_view b);
+// `text` folded byte by byte as fold_case() folds it, into `folded` (its storage reused: a
+// search folds every text field of every record).
+void fold_text(std::string_view text, std::string& folded);
 
 // The key's value in the buffer, without a record number.
 std::string key_value(const KeyRef& key, const RecordBuffer& buffer);

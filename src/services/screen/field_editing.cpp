@@ -188,11 +188,10 @@ FieldSet::Outcome FieldSet::run_text(Field& f) {
                                            : insert_mode_of_run;
   int row = 0, col = 0;
   CursorKeeper cursor(screen_.image());
-  auto line_at = [&](int r) {
-    return f.buffer.substr(static_cast<std::size_t>(r * f.cols), static_cast<std::size_t>(f.cols));
-  };
+  const auto width = static_cast<std::size_t>(f.cols);
+  auto line_at = [&](int r) { return f.buffer.substr(static_cast<std::size_t>(r) * width, width); };
   auto put_line = [&](int r, const std::string& line) {
-    f.buffer.replace(static_cast<std::size_t>(r * f.cols), static_cast<std::size_t>(f.cols), line);
+    f.buffer.replace(static_cast<std::size_t>(r) * width, width, line);
   };
   auto leave = [&](Outcome outcome) {
     if (!own_mode) insert_mode_of_run = insert;

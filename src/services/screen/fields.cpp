@@ -215,8 +215,9 @@ void FieldSet::draw(const Field& f, bool editing) {
     case Kind::kText:
       for (int r = 0; r < f.rows; ++r) {
         screen_.show(rel_row(f.row + r), rel_col(f.col),
-                     std::string_view(f.buffer).substr(static_cast<std::size_t>(r * f.cols),
-                                                       static_cast<std::size_t>(f.cols)),
+                     std::string_view(f.buffer).substr(
+                         static_cast<std::size_t>(r) * static_cast<std::size_t>(f.cols),
+                         static_cast<std::size_t>(f.cols)),
                      attr);
       }
       break;

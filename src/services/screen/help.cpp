@@ -82,7 +82,7 @@ void show_help_message(Screen& screen, std::string_view message) {
 void draw_page(Screen& screen, const std::vector<std::string>& lines, int top) {
   screen.blank(kTextTop, kTextCol, kTextRows, kTextWidth);
   for (int i = 0; i < kTextRows && top + i < static_cast<int>(lines.size()); ++i) {
-    const std::string& line = lines[static_cast<std::size_t>(top + i)];
+    const std::string& line = lines[static_cast<std::size_t>(top) + static_cast<std::size_t>(i)];
     screen.show(kTextTop + i, kTextCol, std::string_view(line).substr(0, kTextWidth));
   }
 }

@@ -46,7 +46,6 @@ DecimalDigits round_to_decimals(double magnitude, int decimals) {
   }
   const bool round_up = keep >= 0 && keep < static_cast<int>(mantissa.size()) &&
                         mantissa[static_cast<std::size_t>(keep)] >= '5';
-  if (keep < 0) keep = 0;
   // Left-pad so that the fraction is always there to split off.
   if (static_cast<int>(kept.size()) < decimals + 1) kept.insert(0, decimals + 1 - kept.size(), '0');
   if (round_up) {
@@ -72,7 +71,7 @@ bool is_digit_place(char c) {
 // The digits in the mask's places: leading zeros blank up to the first digit a 9 or 0 shows,
 // separators only between shown digits, the sign just before the first shown digit.
 std::string format_digits(const DecimalDigits& digits, bool negative, std::string_view mask) {
-  const std::string overflow(mask.size(), '*');
+  std::string overflow(mask.size(), '*');
   const auto point = mask.find('.');
   const std::size_t whole_end = point == std::string_view::npos ? mask.size() : point;
 

@@ -13,6 +13,11 @@ namespace {
 
 Screen* installed_screen = nullptr;
 
+// Where the cell at row `r`, column `c` (from 0) of an area `cols` wide stands in a copy of it.
+std::size_t index_in_area(int r, int c, int cols) {
+  return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
+}
+
 struct FrameChars {
   std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
 };
@@ -123,14 +128,13 @@ void Screen::scroll(int row, int col, int rows, int cols, int by_rows) {
     return;
   }
   // Copy through a snapshot so the direction of the move does not matter.
-  std::vector<Cell> area(static_cast<std::size_t>(rows * cols));
+  std::vector<Cell> area(index_in_area(rows, 0, cols));
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      area[static_cast<std::size_t>(r * cols + c)] = cell(row + r, col + c);
+    for (int c = 0; c < cols; ++c) area[index_in_area(r, c, cols)] = cell(row + r, col + c);
   blank(row, col, rows, cols);
   for_each_cell(row, col, rows, cols, [&](Cell& target, int r, int c) {
     const int from = r + by_rows;
-    if (from >= 0 && from < rows) target = area[static_cast<std::size_t>(from * cols + c)];
+    if (from >= 0 && from < rows) target = area[index_in_area(from, c, cols)];
   });
 }
 
@@ -175,7 +179,7 @@ void Screen::open_window(const WindowSpec& spec) {
 
   SavedWindow saved{area,     {},       image_.cursor_row, image_.cursor_col, image_.cursor_visible,
                     colours_, spec.attr};
-  saved.beneath.reserve(static_cast<std::size_t>(area.rows * area.cols));
+  saved.beneath.reserve(index_in_area(area.rows, 0, area.cols));
   for (int r = 0; r < area.rows; ++r)
     for (int c = 0; c < area.cols; ++c)
       saved.beneath.push_back(image_.at(area.row - 1 + r, area.col - 1 + c));
@@ -193,8 +197,7 @@ void Screen::close_window() {
   const Area& a = saved.area;
   for (int r = 0; r < a.rows; ++r)
     for (int c = 0; c < a.cols; ++c)
-      image_.at(a.row - 1 + r, a.col - 1 + c) =
-          saved.beneath[static_cast<std::size_t>(r * a.cols + c)];
+      image_.at(a.row - 1 + r, a.col - 1 + c) = saved.beneath[index_in_area(r, c, a.cols)];
   image_.cursor_row = saved.cursor_row;
   image_.cursor_col = saved.cursor_col;
   image_.cursor_visible = saved.cursor_visible;

@@ -1,6 +1,7 @@
 // The system room (services/system/): facts about the machine and its operating system that
 // screens show: the system's name, kernel and processor, the working directory and the space
-// left on its file system. It asks the operating system and uses no other room.
+// left on its file system; and, in folders.h, the data folder's own folders and files. It asks
+// the operating system and uses no other room.
 #pragma once
 
 #include <cstdint>

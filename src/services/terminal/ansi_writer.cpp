@@ -18,18 +18,29 @@ void append_number(std::string& out, int n) {
 }
 
 struct SgrParts {
-  int fg;     // 30-37 or 90-97
-  int bg;     // 40-47 or 100-107
-  bool bold;  // bright foreground on an 8-colour terminal
+  int fg;        // 30-37 or 90-97; 0 for none
+  int bg;        // 40-47 or 100-107; 0 for none
+  bool bold;     // a bright foreground on an 8-colour or a colourless terminal
+  bool reverse;  // a light or signal background on a colourless terminal
 };
 
-SgrParts parts_of(std::uint8_t attr, bool colors16) {
+SgrParts parts_of(std::uint8_t attr, const AnsiOptions& options) {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x0F;  // bit 7 is a bright background, never blink
-  if (colors16) {
-    return {(fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7], (bg & 8 ? 100 : 40) + kAnsiOfPc[bg & 7], false};
+  if (!options.colour) {
+    constexpr int kBlack = 0x0, kBlue = 0x1, kDarkGrey = 0x8;
+    return {0, 0, fg > kDarkGrey, bg != kBlack && bg != kBlue && bg != kDarkGrey};
   }
-  return {30 + kAnsiOfPc[fg & 7], 40 + kAnsiOfPc[bg & 7], (fg & 8) != 0};
+  if (options.colors16) {
+    return {(fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7], (bg & 8 ? 100 : 40) + kAnsiOfPc[bg & 7], false,
+            false};
+  }
+  return {30 + kAnsiOfPc[fg & 7], 40 + kAnsiOfPc[bg & 7], (fg & 8) != 0, false};
+}
+
+// Characters in their own background's colour are meant not to be seen (a hidden prompt).
+bool unseen(std::uint8_t attr) {
+  return (attr & 0x0F) == ((attr >> 4) & 0x0F);
 }
 
 }  // namespace
@@ -55,14 +66,22 @@ void AnsiWriter::set_options(const AnsiOptions& options) {
 }
 
 std::string AnsiWriter::sgr_for(std::uint8_t attr) const {
-  SgrParts p = parts_of(attr, options_.colors16);
-  std::string out = "\x1b[0;";
-  if (p.bold) out += "1;";
-  append_number(out, p.fg);
-  out += ';';
-  append_number(out, p.bg);
+  const SgrParts p = parts_of(attr, options_);
+  std::string out = "\x1b[0";
+  if (p.bold) out += ";1";
+  if (p.reverse) out += ";7";
+  for (int colour : {p.fg, p.bg}) {
+    if (colour == 0) continue;
+    out += ';';
+    append_number(out, colour);
+  }
   out += 'm';
   return out;
+}
+
+const std::string& AnsiWriter::glyph(const Cell& cell) const {
+  static const std::string kBlank = " ";
+  return !options_.colour && unseen(cell.attr) ? kBlank : glyphs_[cell.ch];
 }
 
 void AnsiWriter::set_attr(std::string& out, std::uint8_t attr) {
@@ -72,8 +91,8 @@ void AnsiWriter::set_attr(std::string& out, std::uint8_t attr) {
     attr_ = attr;
     return;
   }
-  SgrParts was = parts_of(static_cast<std::uint8_t>(attr_), options_.colors16);
-  SgrParts now = parts_of(attr, options_.colors16);
+  const SgrParts was = parts_of(static_cast<std::uint8_t>(attr_), options_);
+  const SgrParts now = parts_of(attr, options_);
   attr_ = attr;
   std::string params;
   auto add = [&params](int n) {
@@ -81,6 +100,7 @@ void AnsiWriter::set_attr(std::string& out, std::uint8_t attr) {
     append_number(params, n);
   };
   if (was.bold != now.bold) add(now.bold ? 1 : 22);
+  if (was.reverse != now.reverse) add(now.reverse ? 7 : 27);
   if (was.fg != now.fg) add(now.fg);
   if (was.bg != now.bg) add(now.bg);
   if (params.empty()) return;  // the two attributes look the same on this terminal
@@ -99,7 +119,7 @@ void AnsiWriter::move_to(std::string& out, int row, int col) {
     for (int c = cursor_col_; bridgeable && c < col; ++c) {
       const Cell& cell = shown_.at(row, c);
       if (cell.attr != attr_) bridgeable = false;
-      bridge += glyph(cell.ch);
+      bridge += glyph(cell);
     }
     std::string forward = "\x1b[";
     if (gap > 1) append_number(forward, gap);
@@ -138,7 +158,7 @@ std::string AnsiWriter::frame(const ScreenImage& image) {
       if (!full && cell == shown_.at(row, col)) continue;
       move_to(out, row, col);
       set_attr(out, cell.attr);
-      out += glyph(cell.ch);
+      out += glyph(cell);
       shown_.at(row, col) = cell;
       // After the last column the terminal's cursor waits to wrap: its position is unsure.
       cursor_col_ = col + 1 < ScreenImage::kCols ? col + 1 : -1;

@@ -12,8 +12,12 @@ namespace zt {
 struct AnsiOptions {
   bool utf8 = true;      // characters as UTF-8; otherwise an ASCII stand-in for each
   bool colors16 = true;  // bright colours as SGR 90-97 / 100-107; otherwise bold, dark backgrounds
-  int origin_row = 0;    // terminal row and column (0-based) of the screen's top-left cell,
-  int origin_col = 0;    // so that 80x25 stands centred in a larger terminal
+  // False: no colour at all (NO_COLOR). A cell on a light or a signal background (anything but
+  // black, dark grey and blue) shows in reverse video, a bright foreground in bold, and text
+  // drawn in its own background's colour stays unseen.
+  bool colour = true;
+  int origin_row = 0;  // terminal row and column (0-based) of the screen's top-left cell,
+  int origin_col = 0;  // so that 80x25 stands centred in a larger terminal
 };
 
 class AnsiWriter {
@@ -38,7 +42,7 @@ class AnsiWriter {
  private:
   void move_to(std::string& out, int row, int col);
   void set_attr(std::string& out, std::uint8_t attr);
-  const std::string& glyph(std::uint8_t ch) const { return glyphs_[ch]; }
+  const std::string& glyph(const Cell& cell) const;
 
   AnsiOptions options_;
   std::array<std::string, 256> glyphs_;

@@ -7,6 +7,7 @@
 
 #include "services/terminal/keys.h"
 #include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
 namespace zt {
 namespace {
@@ -541,46 +542,22 @@ std::size_t KeyDecoder::decode_ss3(std::size_t pos, bool force) {
 }
 
 std::size_t KeyDecoder::decode_text(std::size_t pos, bool force, bool in_paste) {
-  unsigned char lead = pending_[pos];
-  if (lead < 0x80) {
-    emit(lead);
-    return 1;
-  }
-  if (!utf8_) {
-    emit(character_code(lead, 0));  // ISO 8859-1: the byte is the code point
-    return 1;
-  }
-  int extra = 0;
-  char32_t code_point = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, code_point = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, code_point = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, code_point = lead & 0x07;
-  } else {
-    emit(kUnmappable);
-    return 1;
-  }
-  std::size_t available = pending_.size() - pos - 1;
-  std::size_t checked = 0;
-  for (; checked < static_cast<std::size_t>(extra) && checked < available; ++checked) {
-    unsigned char next = pending_[pos + 1 + checked];
-    if ((next & 0xC0) != 0x80) {
-      emit(kUnmappable);  // broken sequence: its good bytes are dropped, the next is decoded
-      return 1 + checked;
+  const utf8::Decoded typed = utf8::decode(std::string_view(pending_).substr(pos));
+  if (typed.status == utf8::Decoded::Status::kIncomplete && !force) return 0;
+  if (typed.status != utf8::Decoded::Status::kCharacter) {
+    // Terminals type UTF-8 whatever the locale says; one set up for ISO 8859-1 sends bytes
+    // that are not UTF-8, and outside a UTF-8 locale such a byte is its own code point.
+    if (!utf8_locale_) {
+      emit(character_code(static_cast<unsigned char>(pending_[pos]), 0));
+      return 1;
     }
-    code_point = (code_point << 6) | (next & 0x3F);
+    emit(kUnmappable);  // a broken sequence: its good bytes are dropped, the next is decoded
+    return typed.length;
   }
-  if (checked < static_cast<std::size_t>(extra)) {
-    if (!force) return 0;
-    emit(kUnmappable);
-    return 1 + checked;
-  }
-  int code = character_code(code_point, 0);
-  if (in_paste && code == key::kNone) return 1 + extra;
+  const int code = character_code(typed.code_point, 0);
+  if (in_paste && code == key::kNone) return typed.length;
   emit(code);
-  return 1 + extra;
+  return typed.length;
 }
 
 std::size_t KeyDecoder::decode_paste(std::size_t pos, bool force) {

@@ -21,8 +21,10 @@ class KeyDecoder {
   // terminal that drops it, a stray start marker), so that later keys act as keys again.
   static constexpr int kPasteSilenceMs = 100;
 
-  // `utf8` tells how text bytes are read: UTF-8, or ISO 8859-1 in a non-UTF-8 locale.
-  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  // Text bytes are read as UTF-8 in every locale. Bytes that are not UTF-8 are refused in a
+  // UTF-8 locale (`utf8_locale`); outside one they are read as ISO 8859-1, as a terminal set
+  // up for that locale's character set sends them.
+  explicit KeyDecoder(bool utf8_locale = true) : utf8_locale_(utf8_locale) {}
 
   // Adds bytes read from the terminal at `now_ms` (any monotonic clock in milliseconds).
   void feed(std::string_view bytes, std::int64_t now_ms);
@@ -57,7 +59,7 @@ class KeyDecoder {
   // Types the blank of a line end that more pasted text now follows.
   void emit_paste_line_end();
 
-  bool utf8_;
+  bool utf8_locale_;
   bool in_paste_ = false;
   int paste_limit_ = -1;
   int pasted_ = 0;  // characters the current paste has typed

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "services/terminal/keys.h"
+#include "services/terminal/terminal_type.h"
 
 namespace zt {
 namespace {
@@ -221,6 +222,10 @@ bool has_16_colors(std::string_view term) {
   return true;
 }
 
+bool colour_refused(const char* no_color) {
+  return no_color != nullptr && *no_color != '\0';
+}
+
 std::string_view setup_sequence() {
   return kSetup;
 }
@@ -241,6 +246,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
   if (!::isatty(g_in_fd) || !::isatty(g_out_fd)) {
     throw std::runtime_error("This program must be run in a terminal.");
   }
+  if (const std::string missing = terminal::missing_for_screens(std::getenv("TERM"));
+      !missing.empty())
+    throw std::runtime_error(missing);
   if (::tcgetattr(g_in_fd, &g_saved_termios) != 0) {
     throw std::runtime_error(std::string("Cannot read the terminal settings: ") +
                              std::strerror(errno));
@@ -258,7 +266,9 @@ TerminalConsole::TerminalConsole() : utf8_(terminal::locale_is_utf8()), decoder_
     throw std::runtime_error("Cannot create the signal pipe.");
   }
   const char* term = std::getenv("TERM");
-  writer_.set_options({.utf8 = utf8_, .colors16 = terminal::has_16_colors(term ? term : "")});
+  writer_.set_options({.utf8 = utf8_,
+                       .colors16 = terminal::has_16_colors(term ? term : ""),
+                       .colour = !terminal::colour_refused(std::getenv("NO_COLOR"))});
 
   g_wanted = 1;
   g_terminate_signal = 0;

@@ -15,8 +15,9 @@ namespace zt {
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal on standard input and output: raw mode, the alternate screen and
-  // the extended key reports. Throws std::runtime_error when either is not a terminal or
-  // another TerminalConsole is alive.
+  // the extended key reports. Throws std::runtime_error, the terminal untouched, when either is
+  // not a terminal, its type (TERM) cannot move the cursor, or another TerminalConsole is alive.
+  // With NO_COLOR set and not empty, the screens go out without colour.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -64,6 +65,10 @@ bool locale_is_utf8();
 // Whether a terminal of type $TERM `term` shows 16 colours (SGR 90-97 and 100-107);
 // the old 8-colour types get bold for bright foregrounds instead.
 bool has_16_colors(std::string_view term);
+
+// Whether the user asks for no colour: NO_COLOR (its value `no_color`, null when unset) is set
+// and not empty.
+bool colour_refused(const char* no_color);
 
 // The byte sequences that set up and give back the terminal, in the order they are sent.
 std::string_view setup_sequence();

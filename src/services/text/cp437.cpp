@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "services/text/utf8.h"
+
 namespace zt::cp437 {
 namespace {
 
@@ -112,42 +114,13 @@ std::string to_utf8(std::string_view cp437_text) {
 std::string from_utf8(std::string_view utf8_text, char replacement) {
   std::string out;
   out.reserve(utf8_text.size());
-  std::size_t i = 0;
-  while (i < utf8_text.size()) {
-    unsigned char lead = utf8_text[i];
-    char32_t cp = 0;
-    int extra = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F, extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F, extra = 2;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07, extra = 3;
-    } else {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    bool well_formed = true;
-    for (int k = 1; k <= extra && well_formed; ++k) {
-      if (i + k >= utf8_text.size()) {
-        well_formed = false;
-        break;
-      }
-      unsigned char next = utf8_text[i + k];
-      if ((next & 0xC0) != 0x80) well_formed = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!well_formed) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    auto byte = from_unicode(cp);
+  while (!utf8_text.empty()) {
+    const utf8::Decoded next = utf8::decode(utf8_text);
+    const auto byte = next.status == utf8::Decoded::Status::kCharacter
+                          ? from_unicode(next.code_point)
+                          : std::nullopt;
     out += byte ? static_cast<char>(*byte) : replacement;
+    utf8_text.remove_prefix(next.length);
   }
   return out;
 }
@@ -155,45 +128,17 @@ std::string from_utf8(std::string_view utf8_text, char replacement) {
 ExactText from_utf8_exact(std::string_view utf8_text) {
   ExactText out;
   out.text.reserve(utf8_text.size());
-  auto stop = [&out](char32_t missing) {
-    out.complete = false;
-    out.missing = missing;
-    return out;
-  };
-  std::size_t i = 0;
-  while (i < utf8_text.size()) {
-    const unsigned char lead = utf8_text[i];
-    if (lead >= 0x20 && lead < 0x7F) {
-      out.text += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    char32_t cp = 0;
-    int extra = 0;
-    if (lead < 0x80) {
-      return stop(lead);
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F, extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F, extra = 2;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07, extra = 3;
-    } else {
-      return stop(0xFFFD);
-    }
-    if (i + extra >= utf8_text.size()) return stop(0xFFFD);
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = utf8_text[i + k];
-      if ((next & 0xC0) != 0x80) return stop(0xFFFD);
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8 either.
-    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return stop(0xFFFD);
+  while (!utf8_text.empty()) {
+    const utf8::Decoded next = utf8::decode(utf8_text);
+    const char32_t cp = next.status == utf8::Decoded::Status::kCharacter ? next.code_point : 0xFFFD;
     const auto byte = from_unicode(cp);
-    if (!byte || cp == 0x7F) return stop(cp);
+    if (!byte || cp < 0x20 || cp == 0x7F) {
+      out.complete = false;
+      out.missing = cp;
+      return out;
+    }
     out.text += static_cast<char>(*byte);
-    i += extra + 1;
+    utf8_text.remove_prefix(next.length);
   }
   return out;
 }

@@ -113,12 +113,18 @@ std::string format_date(std::int32_t day, DateForm form) {
   const bool long_year = form == DateForm::kLongYear;
   if (day <= 0) return std::string(long_year ? 10 : 8, ' ');
   const CivilDate date = civil_date(day);
-  char text[16];
-  if (long_year) {
-    std::snprintf(text, sizeof text, "%2d/%02d/%04d", date.month, date.day, date.year);
-  } else {
-    std::snprintf(text, sizeof text, "%2d/%02d/%02d", date.month, date.day, date.year % 100);
+  if (date.year < 0 || date.year > 9999) {
+    char text[24];
+    std::snprintf(text, sizeof text, long_year ? "%2d/%02d/%04d" : "%2d/%02d/%02d", date.month,
+                  date.day, long_year ? date.year : date.year % 100);
+    return text;
   }
+  // The digits written out: a listing prints a date for every record it holds.
+  const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+  std::string text = {date.month < 10 ? ' ' : digit(date.month / 10), digit(date.month), '/',
+                      digit(date.day / 10), digit(date.day), '/'};
+  if (long_year) text += {digit(date.year / 1000), digit(date.year / 100)};
+  text += {digit(date.year / 10), digit(date.year)};
   return text;
 }
 
