@@ -377,7 +377,7 @@ class ExpenseReader : public RecordReader {
     const std::string line = "line " + std::to_string(row.line) + ": ";
     // A sheet keeps its first reasons and counts the rest, however many rows a file gives it.
     constexpr std::size_t kMostReasons = 100;
-    auto refuse = [&](std::string reason) {
+    auto refuse = [&](const std::string& reason) {
       if (sheet.reasons.size() < kMostReasons)
         sheet.reasons.push_back(line + reason);
       else
@@ -407,7 +407,7 @@ class ExpenseReader : public RecordReader {
       if (!kept) {
         kept = std::string(value);
         if (std::optional<std::string> reason = fill_item(rules_, item, value, record_))
-          refuse(std::move(*reason));
+          refuse(*reason);
       }
     };
     agreed(sheet.dates[day], cell(row, own_ + kDate), item_for("Date", kDates[day]));
@@ -421,7 +421,7 @@ class ExpenseReader : public RecordReader {
     if (std::optional<std::string> reason =
             fill_item(rules_, item_for("Amount", EXP::kAmounts[expense][day]),
                       cell(row, own_ + kAmount), record_))
-      refuse(std::move(*reason));
+      refuse(*reason);
   }
 
   void finish_sheet(Sheet sheet, Candidate& candidate) {

@@ -61,11 +61,12 @@ bool InputText::line(std::string& line, std::size_t keep, std::size_t* length) {
   while (!ended) {
     const char* start = held_.data() + at_;
     const std::size_t left = held_.size() - at_;
-    const void* found = std::memchr(start, '\n', left);
-    const std::size_t take =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - start) : left;
+    const std::size_t end = std::string_view(start, left).find('\n');
+    const bool found = end != std::string_view::npos;
+    const std::size_t take = found ? end : left;
     if (line.size() < keep) line.append(start, std::min(take, keep - line.size()));
-    line_had_nul_ = line_had_nul_ || std::memchr(start, '\0', take) != nullptr;
+    line_had_nul_ =
+        line_had_nul_ || std::string_view(start, take).find('\0') != std::string_view::npos;
     if (take > 0) last = start[take - 1];
     *length += take;
     at_ += take;

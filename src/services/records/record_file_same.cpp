@@ -2,6 +2,7 @@
 // each such record in a temporary table of the file's connection (on disk, indexed once it is
 // filled), and the records whose fingerprint matches compared byte for byte.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "services/records/record_file.h"
@@ -30,8 +31,7 @@ bool same_record(const RecordBuffer& a, const RecordBuffer& b,
                  const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
   if (a.memo() != b.memo()) return false;
   for (const auto& [from, to] : ranges)
-    if (!std::equal(a.bytes().begin() + from, a.bytes().begin() + to, b.bytes().begin() + from))
-      return false;
+    if (std::memcmp(a.bytes().data() + from, b.bytes().data() + from, to - from) != 0) return false;
   return true;
 }
 
