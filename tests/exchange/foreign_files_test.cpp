@@ -14,22 +14,31 @@
 namespace zt::exchange {
 namespace {
 
-// The one record of `id` in `directory`, its fields as texts (UTF-8, blanks on the right
-// dropped), by field name.
-std::map<std::string, std::string> only_record(const std::filesystem::path& directory, FileId id) {
-  std::map<std::string, std::string> fields;
+// The records of `id` in `directory` in the order they were added, their fields as texts
+// (UTF-8, blanks on the right dropped), by field name.
+std::vector<std::map<std::string, std::string>> records_of(const std::filesystem::path& directory,
+                                                           FileId id) {
+  std::vector<std::map<std::string, std::string>> records;
   RecordFile& file = data_file(id);
   EXPECT_EQ(file.open(directory), 0);
   file.set_record_order();
-  EXPECT_EQ(file.next(), 0);
-  for (const FieldRef& field : file.layout().fields) {
-    std::string text = file.buffer().text(field);
-    text.erase(text.find_last_not_of(' ') + 1);
-    fields[std::string(field.name)] = cp437::to_utf8(text);
+  while (file.next() == 0) {
+    std::map<std::string, std::string>& fields = records.emplace_back();
+    for (const FieldRef& field : file.layout().fields) {
+      std::string text = file.buffer().text(field);
+      text.erase(text.find_last_not_of(' ') + 1);
+      fields[std::string(field.name)] = cp437::to_utf8(text);
+    }
   }
-  EXPECT_NE(file.next(), 0) << "only one record";
   file.close();
-  return fields;
+  return records;
+}
+
+// The one record of `id` in `directory`.
+std::map<std::string, std::string> only_record(const std::filesystem::path& directory, FileId id) {
+  std::vector<std::map<std::string, std::string>> records = records_of(directory, id);
+  EXPECT_EQ(records.size(), 1u) << "only one record";
+  return records.empty() ? std::map<std::string, std::string>() : records.front();
 }
 
 constexpr std::string_view kAddressBookExport =
@@ -157,31 +166,23 @@ TEST(ForeignVcard, APhonesVersion21CardsWithQuotedPrintableAccents) {
   ASSERT_EQ(result.outcome.fault, "");
   EXPECT_EQ(result.outcome.added, 2) << result.report;
   EXPECT_NE(result.report.find("PHOTO (1)"), std::string::npos) << result.report;
-  std::map<std::string, std::string> first, second;
-  RecordFile& file = data_file(FileId::PHONE);
-  ASSERT_EQ(file.open(directory.path()), 0);
-  file.set_position(PHO::NAME_KEY);
-  for (auto* entry : {&second, &first}) {  // in the order of names: Ångström sorts after J
-    ASSERT_EQ(file.next(), 0);
-    for (const FieldRef& field : file.layout().fields)
-      (*entry)[std::string(field.name)] = cp437::to_utf8(file.buffer().trimmed(field));
-  }
-  file.close();
-  if (first.at("PHO:NAME") != "Ångström, Åsa") std::swap(first, second);
-  EXPECT_EQ(second.at("PHO:NAME"), "Jürgen Müller");
-  EXPECT_EQ(second.at("PHO:PHONE"), "+49 170 123456");
-  EXPECT_EQ(second.at("PHO:PHONE_D1"), "Home");
-  EXPECT_EQ(second.at("PHO:PHONE1"), "+49 30 123456");
-  EXPECT_EQ(second.at("PHO:PHONE_D2"), "Cell");  // the main number's kind, kept beside it
-  EXPECT_EQ(second.at("PHO:PHONE2"), "+49 170 123456");
-  EXPECT_EQ(second.at("PHO:ADDRESS1"), "Straße des 17. Juni 135");
-  EXPECT_EQ(second.at("PHO:CITY"), "Berlin");
-  EXPECT_EQ(second.at("PHO:ZIP"), "10623");
-  EXPECT_EQ(second.at("PHO:COUNTRY"), "DE");
-  EXPECT_EQ(second.at("PHO:NOTE"), "Café am Eck= Treffpunkt");
-  EXPECT_EQ(first.at("PHO:NAME"), "Ångström, Åsa");
-  EXPECT_EQ(first.at("PHO:PHONE"), "08-123 45");
-  EXPECT_EQ(first.at("PHO:PHONE_D1"), "Work");
+  const auto records = records_of(directory.path(), FileId::PHONE);
+  ASSERT_EQ(records.size(), 2u);
+  const auto &phone_card = records[0], &latin1_card = records[1];
+  EXPECT_EQ(phone_card.at("PHO:NAME"), "Jürgen Müller");
+  EXPECT_EQ(phone_card.at("PHO:PHONE"), "+49 170 123456");
+  EXPECT_EQ(phone_card.at("PHO:PHONE_D1"), "Home");
+  EXPECT_EQ(phone_card.at("PHO:PHONE1"), "+49 30 123456");
+  EXPECT_EQ(phone_card.at("PHO:PHONE_D2"), "Cell");  // the main number's kind, kept beside it
+  EXPECT_EQ(phone_card.at("PHO:PHONE2"), "+49 170 123456");
+  EXPECT_EQ(phone_card.at("PHO:ADDRESS1"), "Straße des 17. Juni 135");
+  EXPECT_EQ(phone_card.at("PHO:CITY"), "Berlin");
+  EXPECT_EQ(phone_card.at("PHO:ZIP"), "10623");
+  EXPECT_EQ(phone_card.at("PHO:COUNTRY"), "DE");
+  EXPECT_EQ(phone_card.at("PHO:NOTE"), "Café am Eck= Treffpunkt");
+  EXPECT_EQ(latin1_card.at("PHO:NAME"), "Ångström, Åsa");
+  EXPECT_EQ(latin1_card.at("PHO:PHONE"), "08-123 45");
+  EXPECT_EQ(latin1_card.at("PHO:PHONE_D1"), "Work");
 }
 
 TEST(ForeignVcard, ACharacterSetThatIsNotReadIsNamed) {
