@@ -84,16 +84,23 @@ Run spawn(const std::vector<std::string>& argv, const fs::path& directory, const
   return run;
 }
 
-// The best time of kRuns, and the highest peak; `before` runs untimed before each.
-Run best_of(const std::function<Run()>& work, const std::function<void()>& before = {}) {
-  Run best;
-  for (int run = 0; run < kRuns; ++run) {
-    if (before) before();
-    const Run one = work();
-    best.seconds = std::min(best.seconds, one.seconds);
-    best.peak_kib = std::max(best.peak_kib, one.peak_kib);
-  }
-  return best;
+// Runs each measure once a round, kRuns rounds, so that a figure and the one it is compared
+// with meet the same load on the machine; keeps each one's best time and highest peak.
+struct Measure {
+  std::function<Run()> work;
+  std::function<void()> before = {};  // untimed, before each run
+  Run best = {};
+};
+void measure_in_rounds(std::vector<Measure*> measures) {
+  for (int round = 0; round < kRuns; ++round)
+    for (Measure* m : measures) {
+      if (m->before) m->before();
+      // Each run starts with nothing of the last one's still going to the disk.
+      ::sync();
+      const Run one = m->work();
+      m->best.seconds = std::min(m->best.seconds, one.seconds);
+      m->best.peak_kib = std::max(m->best.peak_kib, one.peak_kib);
+    }
 }
 
 // Entries as a book fills: most fields set, some accented, a note on every third.
@@ -197,51 +204,21 @@ int main(int argc, char** argv) {
   make_file(FileId::TSKFILE, list, tasks, fill_task);
   const fs::path csv = root / "book.csv", vcf = root / "book.vcf", plain = root / "sqlite3.csv";
   const fs::path tasks_csv = root / "tasks.csv", ics = root / "tasks.ics";
+  // The program on the folder it is run in, and never near the user's own folders.
+  fs::create_directories(root / "home");
+  ::setenv("HOME", (root / "home").c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("ZORVANTE_DIR");
   const auto zorvante = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), program);
+    args.insert(args.begin(), {program, "--dir", "."});
     return args;
   };
 
-  const Run export_csv = best_of([&] {
-    return spawn(zorvante({"export", "phone", csv.string()}), book, {}, {});
-  });
-  const Run export_vcard = best_of([&] {
-    return spawn(zorvante({"export", "phone", "--format", "vcard", vcf.string()}), book, {}, {});
-  });
-  const Run sqlite_csv = best_of([&] {
-    return spawn({"sqlite3", "-batch", "-readonly", "-csv", "-header", "PHONE.DAT", kSql}, book, {},
-                 plain);
-  });
-  const Run sqlite_import = best_of(
-      [&] {
-        return spawn({"sqlite3", "t.db", ".import --csv " + csv.string() + " phone",
-                      "CREATE UNIQUE INDEX phone_name ON phone (Name);"},
-                     empty, {}, {});
-      },
-      [&] { remove_data(empty); });
-  const auto import_run = [&](const char* area, const fs::path& file) {
-    return best_of(
-        [&] {
-          return spawn(zorvante({"import", area, "--summary", file.string()}), empty, {}, {});
-        },
-        [&] { remove_data(empty); });
-  };
-  const Run import_csv = import_run("phone", csv);
-  const Run import_vcard = import_run("phone", vcf);
-  // The same import from standard input, a pipe's worth of the same file.
-  const Run import_stdin = best_of(
-      [&] {
-        return spawn(zorvante({"import", "phone", "--summary", "-"}), empty, csv, {});
-      },
-      [&] { remove_data(empty); });
-
-  best_of([&] { return spawn(zorvante({"export", "tasks", tasks_csv.string()}), list, {}, {}); });
-  best_of([&] {
-    return spawn(zorvante({"export", "tasks", "--format", "ical", ics.string()}), list, {}, {});
-  });
-  const Run import_tasks_csv = import_run("tasks", tasks_csv);
-  const Run import_ical = import_run("tasks", ics);
-
+  // The files the imports read: the exports of the records made above.
+  spawn(zorvante({"export", "phone", csv.string()}), book, {}, {});
+  spawn(zorvante({"export", "phone", "--format", "vcard", vcf.string()}), book, {}, {});
+  spawn(zorvante({"export", "tasks", tasks_csv.string()}), list, {}, {});
+  spawn(zorvante({"export", "tasks", "--format", "ical", ics.string()}), list, {}, {});
   // One to-do whose description is a 20 MB line: refused at once with its line, the other read.
   const fs::path long_line = root / "long.ics";
   {
@@ -258,52 +235,87 @@ int main(int argc, char** argv) {
         out);
     std::fclose(out);
   }
-  const Run import_long = best_of(
+
+  const auto cleared = [&] { remove_data(empty); };
+  const auto import_of = [&](const char* area, const fs::path& file, int status = 0) {
+    return Measure{[=, &empty, &zorvante] {
+                     return spawn(zorvante({"import", area, "--summary", file.string()}), empty, {},
+                                  {}, status);
+                   },
+                   cleared};
+  };
+  Measure export_csv{[&] {
+    return spawn(zorvante({"export", "phone", csv.string()}), book, {}, {});
+  }};
+  Measure export_vcard{[&] {
+    return spawn(zorvante({"export", "phone", "--format", "vcard", vcf.string()}), book, {}, {});
+  }};
+  Measure sqlite_csv{[&] {
+    return spawn({"sqlite3", "-batch", "-readonly", "-csv", "-header", "PHONE.DAT", kSql}, book, {},
+                 plain);
+  }};
+  Measure sqlite_import{[&] {
+                          return spawn(
+                              {"sqlite3", "t.db", ".import --csv " + csv.string() + " phone",
+                               "CREATE UNIQUE INDEX phone_name ON phone (Name);"},
+                              empty, {}, {});
+                        },
+                        cleared};
+  Measure import_csv = import_of("phone", csv), import_vcard = import_of("phone", vcf);
+  // The same import from standard input, the same file's bytes through it.
+  Measure import_stdin{
       [&] {
-        return spawn(zorvante({"import", "tasks", "--summary", long_line.string()}), empty, {}, {},
-                     1);
+        return spawn(zorvante({"import", "phone", "--summary", "-"}), empty, csv, {});
       },
-      [&] { remove_data(empty); });
+      cleared};
+  Measure import_tasks_csv = import_of("tasks", tasks_csv), import_ical = import_of("tasks", ics);
+  Measure import_long = import_of("tasks", long_line, 1);
+  measure_in_rounds({&export_csv, &sqlite_csv, &export_vcard, &sqlite_import, &import_csv,
+                     &import_vcard, &import_stdin, &import_tasks_csv, &import_ical, &import_long});
 
   std::printf(
-      "PHONE.DAT of %d entries, TSKFILE.DAT of %d tasks (best of %d runs, the real "
+      "PHONE.DAT of %d entries, TSKFILE.DAT of %d tasks (best of %d rounds, the real "
       "program on files in %s)\n",
       entries, tasks, kRuns, root.c_str());
-  std::printf("  export, CSV                  %.3f s  %.0f MB, peak %.1f MiB\n", export_csv.seconds,
-              mb(csv), export_csv.peak_kib / 1024.0);
+  std::printf("  export, CSV                  %.3f s  %.0f MB, peak %.1f MiB\n",
+              export_csv.best.seconds, mb(csv), export_csv.best.peak_kib / 1024.0);
   std::printf("  sqlite3 -csv                 %.3f s  the same rows to a file (%.0f MB)\n",
-              sqlite_csv.seconds, mb(plain));
-  ratio_line("export / sqlite3 -csv", export_csv.seconds / sqlite_csv.seconds, kExportGoal);
+              sqlite_csv.best.seconds, mb(plain));
+  ratio_line("export / sqlite3 -csv", export_csv.best.seconds / sqlite_csv.best.seconds,
+             kExportGoal);
   std::printf("  export, vCard 4.0            %.3f s  %.0f MB, peak %.1f MiB\n",
-              export_vcard.seconds, mb(vcf), export_vcard.peak_kib / 1024.0);
-  ratio_line("vCard export / CSV export", export_vcard.seconds / export_csv.seconds,
+              export_vcard.best.seconds, mb(vcf), export_vcard.best.peak_kib / 1024.0);
+  ratio_line("vCard export / CSV export", export_vcard.best.seconds / export_csv.best.seconds,
              kVcardExportGoal);
   std::printf(
       "  sqlite3 .import, index       %.3f s  the CSV into a table, a unique index on the "
       "name\n",
-      sqlite_import.seconds);
+      sqlite_import.best.seconds);
   std::printf("  import, CSV                  %.3f s  into an empty folder, peak %.1f MiB\n",
-              import_csv.seconds, import_csv.peak_kib / 1024.0);
-  ratio_line("CSV import / sqlite3", import_csv.seconds / sqlite_import.seconds, kCsvImportGoal);
-  std::printf("  import, CSV, standard input  %.3f s  peak %.1f MiB\n", import_stdin.seconds,
-              import_stdin.peak_kib / 1024.0);
-  std::printf("  import, vCard 4.0            %.3f s  peak %.1f MiB\n", import_vcard.seconds,
-              import_vcard.peak_kib / 1024.0);
-  ratio_line("vCard import / CSV import", import_vcard.seconds / import_csv.seconds,
+              import_csv.best.seconds, import_csv.best.peak_kib / 1024.0);
+  ratio_line("CSV import / sqlite3", import_csv.best.seconds / sqlite_import.best.seconds,
+             kCsvImportGoal);
+  std::printf("  import, CSV, standard input  %.3f s  peak %.1f MiB\n", import_stdin.best.seconds,
+              import_stdin.best.peak_kib / 1024.0);
+  std::printf("  import, vCard 4.0            %.3f s  peak %.1f MiB\n", import_vcard.best.seconds,
+              import_vcard.best.peak_kib / 1024.0);
+  ratio_line("vCard import / CSV import", import_vcard.best.seconds / import_csv.best.seconds,
              kVcardImportGoal);
   std::printf("  import tasks, CSV            %.3f s  peak %.1f MiB (%.0f MB)\n",
-              import_tasks_csv.seconds, import_tasks_csv.peak_kib / 1024.0, mb(tasks_csv));
+              import_tasks_csv.best.seconds, import_tasks_csv.best.peak_kib / 1024.0,
+              mb(tasks_csv));
   std::printf("  import tasks, iCalendar      %.3f s  peak %.1f MiB (%.0f MB)\n",
-              import_ical.seconds, import_ical.peak_kib / 1024.0, mb(ics));
-  ratio_line("iCalendar / CSV import", import_ical.seconds / import_tasks_csv.seconds,
+              import_ical.best.seconds, import_ical.best.peak_kib / 1024.0, mb(ics));
+  ratio_line("iCalendar / CSV import", import_ical.best.seconds / import_tasks_csv.best.seconds,
              kIcalImportGoal);
   std::printf(
       "  a 20 MB calendar line        %.3f s  refused with its line, goal: under %.0f s, "
       "%s\n",
-      import_long.seconds, kLongLineGoal, verdict(import_long.seconds < kLongLineGoal));
+      import_long.best.seconds, kLongLineGoal, verdict(import_long.best.seconds < kLongLineGoal));
   long peak = 0;
-  for (const Run* run : {&export_csv, &export_vcard, &import_csv, &import_stdin, &import_vcard,
-                         &import_tasks_csv, &import_ical, &import_long})
+  for (const Run* run :
+       {&export_csv.best, &export_vcard.best, &import_csv.best, &import_stdin.best,
+        &import_vcard.best, &import_tasks_csv.best, &import_ical.best, &import_long.best})
     peak = std::max(peak, run->peak_kib);
   memory_line("peak of every run", peak);
   std::error_code ignored;

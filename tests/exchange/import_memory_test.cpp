@@ -53,7 +53,9 @@ TEST_P(ImportMemory, ManyMoreRecordsThanFitInMemoryFromAPipe) {
     ::close(pipe_ends[1]);
     if (::chdir(directory.path().c_str()) != 0) ::_exit(127);
     ::setenv("HOME", directory.path().c_str(), 1);
-    ::execl(ZT_PROGRAM, ZT_PROGRAM, "import", c.area, "--summary", "-", nullptr);
+    ::unsetenv("XDG_DATA_HOME");
+    ::execl(ZT_PROGRAM, ZT_PROGRAM, "--dir", directory.path().c_str(), "import", c.area,
+            "--summary", "-", nullptr);
     ::_exit(127);
   }
   ::close(pipe_ends[0]);
