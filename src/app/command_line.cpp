@@ -305,7 +305,7 @@ std::string usage() {
       "told apart by their content. It reports each record as added, skipped as a duplicate or\n"
       "refused with the reason, adds them all in one transaction, and adds nothing when FILE\n"
       "cannot be read to its end. --dry-run prints the same report and writes nothing;\n"
-      "--summary reports only the refused records and the totals; --priority P gives tasks\n"
+      "--summary leaves the records added or skipped out of it; --priority P gives tasks\n"
       "without a priority (none, or PRIORITY:0) the priority P. Both work on the data files of\n"
       "the data folder and say FILE IS ALREADY LOCKED while the program runs there.\n"
       "\n"
