@@ -1,7 +1,8 @@
 # Thin wrapper over CMake.
 #   make run   builds the program and its master-data loader, and starts it in run/ (prepared
 #              with the shipped files)
-#   make test  builds and runs every test, then again under AddressSanitizer and UBSan
+#   make test  builds and runs every test, runs clang-tidy over the sources, then builds and
+#              runs the tests again under AddressSanitizer and UBSan
 #   make deb   builds the Debian package build/zorvante_VERSION-1_ARCH.deb
 #   make bench builds and runs the benchmarks
 BUILD ?= build
@@ -11,7 +12,7 @@ JOBS ?= $(shell nproc)
 # (WERROR=OFF turns that off, for a compiler newer than the one the tests are run with).
 WERROR ?= ON
 
-.PHONY: all deps configure build programs run test test-plain test-sanitize deb bench install clean
+.PHONY: all deps configure build programs run test test-plain tidy test-sanitize deb bench install clean
 
 all: build
 
@@ -32,10 +33,14 @@ run: deps programs
 	tools/prepare-run.sh $(BUILD) run
 	cd run && ../$(BUILD)/zorvante
 
-test: deps test-plain test-sanitize
+test: deps test-plain tidy test-sanitize
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The static analysis of .clang-tidy over the program's sources; any finding fails.
+tidy: build
+	tools/clang-tidy.sh $(BUILD)
 
 test-sanitize:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON -DZT_BENCH=OFF -DZT_WERROR=ON

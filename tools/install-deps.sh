@@ -7,7 +7,8 @@ packages=(build-essential cmake pkg-config dpkg-dev libsqlite3-dev libgeographic
   sqlite3
   libhowardhinnant-date-dev libdate-tz3 tzdata
   libical-dev
-  libncurses-dev)
+  libncurses-dev
+  clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do
