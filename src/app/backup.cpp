@@ -4,7 +4,6 @@
 // counted; and all of it removed again when a copy fails half-way.
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "app/folder_tools.h"
@@ -12,6 +11,7 @@
 #include "exchange/record_cells.h"
 #include "services/records/record_copy.h"
 #include "services/records/record_file.h"
+#include "services/system/folders.h"
 
 namespace zt {
 namespace {
@@ -24,22 +24,11 @@ std::string error_text(int code) {
 
 // Why `destination` cannot take a backup of `directory`, or "".
 std::string unfit_destination(const fs::path& directory, const fs::path& destination) {
-  std::error_code error;
-  const fs::file_status status = fs::status(destination, error);
-  if (fs::exists(status)) {
-    if (!fs::is_directory(status)) return "is not a folder";
-    if (!fs::is_empty(destination, error))
-      return error ? error.message() : "is not an empty folder";
-  } else if (fs::is_symlink(fs::symlink_status(destination, error))) {
-    return "is a symbolic link to nothing";
-  }
-  const fs::path folder = fs::weakly_canonical(fs::absolute(directory), error);
-  const fs::path target = fs::weakly_canonical(fs::absolute(destination), error);
-  if (error) return error.message();
+  if (std::string problem = empty_folder_problem(destination); !problem.empty()) return problem;
+  std::string problem;
   // Inside the data folder, a backup would be lost with it.
-  const fs::path relative = target.lexically_relative(folder);
-  if (!relative.empty() && *relative.begin() != "..") return "is inside the data folder";
-  return "";
+  if (lies_within(destination, directory, &problem)) return "is inside the data folder";
+  return problem;
 }
 
 // What mends a fault the start repairs.
@@ -97,19 +86,19 @@ int back_up(const fs::path& directory, const std::string& destination, const Too
     return refuse(directory.string() + ": holds no record files: nothing was written");
   }
 
-  std::error_code error;
-  const bool made_folder = !fs::exists(target, error);
-  if (made_folder && !fs::create_directory(target, error)) {
-    close_all();
-    return refuse(named + ": " + error.message() + ": nothing was written");
+  const bool made_folder = !entry_exists(target);
+  if (made_folder) {
+    if (const std::string problem = make_folder(target); !problem.empty()) {
+      close_all();
+      return refuse(named + ": " + problem + ": nothing was written");
+    }
   }
   std::vector<fs::path> written;
   // A copy that fails half-way takes every other copy with it: a backup is whole or not there.
   auto undo = [&](const std::string& why) {
     close_all();
-    std::error_code ignored;
-    for (const fs::path& path : written) fs::remove(path, ignored);
-    if (made_folder) fs::remove(target, ignored);
+    for (const fs::path& path : written) remove_entry(path);
+    if (made_folder) remove_entry(target);
     return refuse(why + ": the backup was not made, and what it wrote to " + named +
                   " was removed");
   };

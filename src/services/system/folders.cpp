@@ -99,6 +99,44 @@ FolderLook look_at_folder(const std::filesystem::path& path) {
   return {FolderState::kUnknown, reason(errno)};
 }
 
+std::string empty_folder_problem(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(status)) return "is not a folder";
+    if (!std::filesystem::is_empty(path, error))
+      return error ? error.message() : "is not an empty folder";
+  } else if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+    return "is a symbolic link to nothing";
+  }
+  return {};
+}
+
+bool lies_within(const std::filesystem::path& path, const std::filesystem::path& folder,
+                 std::string* problem) {
+  std::error_code error;
+  const auto inner = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  const auto outer = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
+  if (error) {
+    *problem = error.message();
+    return false;
+  }
+  const std::filesystem::path relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+std::string make_folder(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::create_directory(path, error))
+    return error ? error.message() : reason(EEXIST);
+  return {};
+}
+
+void remove_entry(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
 std::string make_folders(const std::filesystem::path& path) {
   // The folders to make, the deepest first: those above it that are not there yet.
   std::vector<std::filesystem::path> missing;

@@ -38,6 +38,22 @@ std::string folder_write_problem(const std::filesystem::path& path);
 // that no one ever sees half a copy. "" when copied or already there; otherwise why not.
 std::string copy_file_once(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Why `path` cannot take a set of files as an empty folder ("is not a folder", "is not an empty
+// folder", "is a symbolic link to nothing", or the reason it could not be looked at); "" when
+// it is an empty folder or nothing stands there.
+std::string empty_folder_problem(const std::filesystem::path& path);
+
+// Whether `path` is `folder` or lies inside it, links followed as far as they lead; when that
+// cannot be told, false with the reason in `problem`.
+bool lies_within(const std::filesystem::path& path, const std::filesystem::path& folder,
+                 std::string* problem);
+
+// Makes the one folder `path` (the folder above it must be there): "" when made, else why not.
+std::string make_folder(const std::filesystem::path& path);
+
+// Removes the file or empty folder `path`; one that cannot be removed is left as it is.
+void remove_entry(const std::filesystem::path& path);
+
 // The running program's own file, links resolved; empty when it cannot be told.
 std::filesystem::path executable_file();
 
