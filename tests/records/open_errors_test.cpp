@@ -19,6 +19,7 @@
 #include "services/records/record_index_pages.h"
 #include "services/records/record_key_encoding.h"
 #include "support/temp_directory.h"
+#include "tests/records/started_together.h"
 
 namespace zt {
 namespace {
@@ -488,36 +489,18 @@ TEST(StartedTogether, TwoCopiesNeverMakeOrRebuildTheSameFileTwice) {
         pho.close();
         write_bytes(folder / "PHONE.DAT", 60 + 3, std::string(1, '\x7F'));  // keys to redo
       }
-      int go[2];
-      ASSERT_EQ(::pipe(go), 0);
-      pid_t children[kCopies];
-      for (int copy = 0; copy < kCopies; ++copy) {
-        children[copy] = ::fork();
-        if (children[copy] == 0) {
-          ::close(go[1]);
-          char start;
-          (void)!::read(go[0], &start, 1);
-          int opened = rebuild ? pho.open(folder.path()) : pho.create(folder.path());
-          if (opened == err::kRebuildKeys) opened = pho.rebuild_keys();
-          if (opened != 0) ::_exit(opened == err::kFileLocked ? 100 : 110 + opened % 100);
-          ::usleep(1000);  // the others try while this copy has the file
-          pho.clear();
-          pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
-          ::_exit(pho.add() == 0 ? copy : 99);
-        }
-      }
-      ::close(go[0]);
-      ::close(go[1]);  // every child starts at once
-      std::vector<int> saved;
-      for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        const int code = WEXITSTATUS(status);
-        EXPECT_TRUE(code < kCopies || code == 100)
-            << (rebuild ? "rebuild" : "create") << " round " << round << ": exit " << code;
-        if (code < kCopies) saved.push_back(code);
-      }
+      SCOPED_TRACE(std::string(rebuild ? "rebuild" : "create") + " round " + std::to_string(round));
+      const std::vector<int> saved = test::run_started_together(
+          kCopies,
+          [&] {
+            const int opened = rebuild ? pho.open(folder.path()) : pho.create(folder.path());
+            return opened == err::kRebuildKeys ? pho.rebuild_keys() : opened;
+          },
+          [&](int copy) {
+            pho.clear();
+            pho.buffer().set_text(PHO::NAME, "Copy " + std::to_string(copy));
+            return pho.add();
+          });
       // Copies that all found each other's lock leave the keys to the next start.
       int opened = pho.open(folder.path());
       if (opened == err::kRebuildKeys && saved.empty()) opened = pho.rebuild_keys();

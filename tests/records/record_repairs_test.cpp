@@ -18,6 +18,7 @@
 #include "services/records/sqlite_fault_vfs.h"
 #include "support/file_contents.h"
 #include "support/temp_directory.h"
+#include "tests/records/started_together.h"
 
 namespace zt {
 namespace {
@@ -382,34 +383,13 @@ TEST(RepairsStartedTogether, CopiesNeverRepairTheSameFileTwice) {
         std::ofstream(folder / c.file) << std::string(9000, 'g');
       }
       RecordFile& usr = data_file(FileId::USR_CITY);
-      int go[2];
-      ASSERT_EQ(::pipe(go), 0);
-      pid_t children[kCopies];
-      for (int copy = 0; copy < kCopies; ++copy) {
-        children[copy] = ::fork();
-        if (children[copy] == 0) {
-          ::close(go[1]);
-          char start;
-          (void)!::read(go[0], &start, 1);
-          const int opened = start_up(usr, folder.path());
-          if (opened != 0) ::_exit(opened == err::kFileLocked ? 100 : 110 + opened % 100);
-          ::usleep(1000);  // the others try while this copy has the file
-          usr.clear();
-          usr.buffer().set_text(USR::CITY, "Copy " + std::to_string(copy));
-          ::_exit(usr.add() == 0 ? copy : 99);
-        }
-      }
-      ::close(go[0]);
-      ::close(go[1]);  // every child starts at once
-      std::vector<int> saved;
-      for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        const int code = WEXITSTATUS(status);
-        EXPECT_TRUE(code < kCopies || code == 100) << "exit " << code;
-        if (code < kCopies) saved.push_back(code);
-      }
+      const std::vector<int> saved = test::run_started_together(
+          kCopies, [&] { return start_up(usr, folder.path()); },
+          [&](int copy) {
+            usr.clear();
+            usr.buffer().set_text(USR::CITY, "Copy " + std::to_string(copy));
+            return usr.add();
+          });
       // Copies that all found each other's lock leave the repair to the next start.
       ASSERT_EQ(start_up(usr, folder.path()), 0) << usr.error_text();
       const fs::path kept = folder / (std::string(c.file) + ".damaged");
